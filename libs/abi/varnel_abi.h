@@ -1,0 +1,76 @@
+/*
+ * The boundary between the Varnel program and its two run-time modules,
+ * Fieldcheck and Docbridge.
+ *
+ * - C linkage; every export carries exactly the name the program looks up.
+ * - Texts cross as Windows-1251 bytes with an explicit length (no NUL needed).
+ * - Flags and results are one byte (0 false, anything else true);
+ *   integers are int32_t.
+ * - Text that a module returns is allocated by that module and handed back
+ *   to the same module through its FreeText export.
+ * - The program's table crosses as an opaque handle plus a table of C
+ *   callbacks (VarnelGrid); no C++ object crosses.
+ */
+#ifndef VARNEL_ABI_H
+#define VARNEL_ABI_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VARNEL_EXPORT __attribute__((visibility("default")))
+
+/* A text owned by a module. data may be NULL when length is 0. */
+typedef struct VarnelText {
+    char *data;
+    int32_t length;
+} VarnelText;
+
+/* The program's string grid, seen from a module. Cells are addressed by
+ * column and row from 0; row 0 is the title row, column 0 the row numbers. */
+typedef struct VarnelGrid {
+    void *handle;
+    int32_t (*rowCount)(void *handle);
+    void (*setRowCount)(void *handle, int32_t rows);
+    /* Copies at most capacity bytes of the cell's text into buffer and
+     * returns the cell's full length in bytes. */
+    int32_t (*readCell)(void *handle, int32_t col, int32_t row, char *buffer, int32_t capacity);
+    void (*writeCell)(void *handle, int32_t col, int32_t row, const char *text, int32_t length);
+} VarnelGrid;
+
+/* ---- Fieldcheck ------------------------------------------------------ */
+
+/* true: the telephone number is acceptable. */
+typedef uint8_t (*CorrectTelephoneNumberFn)(const char *tel, int32_t telLength);
+/* true: the full name is acceptable. listName names the module's data file
+ * ("Namestore.lst"); the module looks for it beside itself. */
+typedef uint8_t (*CorrectFIOStringFn)(const char *fio, int32_t fioLength,
+                                      const char *listName, int32_t listNameLength);
+/* flag true: the text in upper case; false: the text unchanged.
+ * The result is released with the module's FreeText. */
+typedef VarnelText (*UpStringFn)(const char *text, int32_t length, uint8_t flag);
+/* true: text lies in the range from..to (both ends included, an empty end is
+ * open, the upper end also matches as a prefix). */
+typedef uint8_t (*CompareStringsFn)(const char *text, int32_t length,
+                                    const char *from, int32_t fromLength,
+                                    const char *to, int32_t toLength);
+/* Releases a text returned by the same module. */
+typedef void (*FreeTextFn)(VarnelText text);
+
+/* ---- Docbridge: progress window ------------------------------------- */
+
+/* Opens the progress window with the given title. owner is the program's
+ * main window (a QWidget*), or NULL. */
+typedef void (*SetNameProcessFn)(const char *title, int32_t titleLength, void *owner);
+typedef void (*NextProcFn)(const char *stage, int32_t stageLength);
+typedef void (*SetProcessValueFn)(int32_t steps);
+typedef void (*StepFn)(void);
+typedef void (*FinishFn)(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VARNEL_ABI_H */

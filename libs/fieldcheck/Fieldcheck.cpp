@@ -1,0 +1,2 @@
+// placeholder: replaced by the module's real sources
+#include "varnel_abi.h"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace Fonts {
+
+// Registers Tahoma and MS Sans Serif from Debian's fonts-wine when fontconfig
+// does not know them already. Safe to call more than once.
+void registerProgramFonts();
+
+// The folder searched for those fonts (Debian's fonts-wine).
+QString wineFontDirectory();
+
+} // namespace Fonts
