@@ -1,0 +1,85 @@
+#include "platform/Cp1251.h"
+
+#include <QHash>
+#include <QStringDecoder>
+#include <array>
+
+namespace {
+
+struct Tables {
+    std::array<char16_t, 256> toUnicode{};
+    QHash<char16_t, unsigned char> fromUnicode; // only for characters >= 0x80
+
+    Tables()
+    {
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        QStringDecoder decoder("windows-1251");
+        const QString decoded = decoder.decode(all);
+        Q_ASSERT(decoded.size() == 256);
+        for (int i = 0; i < 256; ++i) {
+            const char16_t c = i < decoded.size() ? decoded.at(i).unicode() : char16_t(u'?');
+            toUnicode[i] = c;
+            // The code page's one unassigned byte (0x98) decodes to U+FFFD; it
+            // must never be produced by encoding.
+            if (i >= 0x80 && c != 0xFFFD)
+                fromUnicode.insert(c, uchar(i));
+        }
+    }
+};
+
+const Tables &tables()
+{
+    static const Tables t;
+    return t;
+}
+
+} // namespace
+
+namespace Cp1251 {
+
+QString decode(const char *data, qsizetype length)
+{
+    if (!data || length <= 0)
+        return {};
+    const auto &map = tables().toUnicode;
+    QString out(length, Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < length; ++i)
+        dst[i] = QChar(map[uchar(data[i])]);
+    return out;
+}
+
+QString decode(QByteArrayView bytes) { return decode(bytes.data(), bytes.size()); }
+
+QByteArray encode(QStringView text)
+{
+    const auto &back = tables().fromUnicode;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            dst[i] = char(c);
+        } else {
+            const auto it = back.constFind(c);
+            dst[i] = it == back.cend() ? '?' : char(*it);
+        }
+    }
+    return out;
+}
+
+bool canEncode(QStringView text)
+{
+    const auto &back = tables().fromUnicode;
+    for (QChar ch : text) {
+        if (ch.unicode() >= 0x80 && !back.contains(ch.unicode()))
+            return false;
+    }
+    return true;
+}
+
+QChar charAt(unsigned char b) { return QChar(tables().toUnicode[b]); }
+
+} // namespace Cp1251

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The one place where record texts cross between Windows-1251 bytes (files,
+// the clipboard store, the module boundary) and QString. The tables are built
+// once from Qt's own "windows-1251" codec.
+namespace Cp1251 {
+
+QString decode(QByteArrayView bytes);
+QString decode(const char *data, qsizetype length);
+
+// Characters the code page lacks become '?'.
+QByteArray encode(QStringView text);
+
+// True when every character of text exists in the code page.
+bool canEncode(QStringView text);
+
+// The character that byte b stands for.
+QChar charAt(unsigned char b);
+
+} // namespace Cp1251
