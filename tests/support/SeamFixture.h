@@ -5,6 +5,7 @@
 #include "platform/Modal.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 // Puts every dialog seam into test mode for one test. A dialog the test did

@@ -1,0 +1,60 @@
+#include "editing/FieldcheckLibrary.h"
+
+#include "messages/Messages.h"
+#include "platform/Cp1251.h"
+#include "platform/MessageBoxes.h"
+#include "varnel_abi.h"
+
+FieldcheckLibrary::FieldcheckLibrary()
+    : m_module(libraryName())
+{
+}
+
+bool FieldcheckLibrary::CorrectTelephoneNumber(const QString &tel) const
+{
+    auto fn = m_module.resolve<CorrectTelephoneNumberFn>("CorrectTelephoneNumber");
+    if (!fn)
+        return true;
+    const QByteArray bytes = Cp1251::encode(tel);
+    return fn(bytes.constData(), int32_t(bytes.size())) != 0;
+}
+
+bool FieldcheckLibrary::CorrectFIOString(const QString &fio, const QString &listName) const
+{
+    auto fn = m_module.resolve<CorrectFIOStringFn>("CorrectFIOString");
+    if (!fn)
+        return true;
+    const QByteArray bytes = Cp1251::encode(fio);
+    const QByteArray list = Cp1251::encode(listName);
+    return fn(bytes.constData(), int32_t(bytes.size()), list.constData(), int32_t(list.size())) != 0;
+}
+
+QString FieldcheckLibrary::UpString(const QString &text, bool flag) const
+{
+    auto fn = m_module.resolve<UpStringFn>("UpString");
+    auto release = m_module.resolve<FreeTextFn>("FreeText");
+    if (!fn)
+        return text;
+    const QByteArray bytes = Cp1251::encode(text);
+    const VarnelText result = fn(bytes.constData(), int32_t(bytes.size()), flag ? 1 : 0);
+    const QString out = Cp1251::decode(result.data, result.length);
+    if (release)
+        release(result);
+    return out;
+}
+
+bool FieldcheckLibrary::CompareStrings(const QString &text, const QString &from, const QString &to) const
+{
+    auto fn = m_module.resolve<CompareStringsFn>("CompareStrings");
+    if (!fn)
+        return false;
+    const QByteArray t = Cp1251::encode(text);
+    const QByteArray f = Cp1251::encode(from);
+    const QByteArray e = Cp1251::encode(to);
+    return fn(t.constData(), int32_t(t.size()), f.constData(), int32_t(f.size()), e.constData(), int32_t(e.size())) != 0;
+}
+
+void FieldcheckLibrary::showMissingMessage()
+{
+    MessageBoxes::show(Messages::fieldcheckMissing(), Messages::libraryMissingCaption(), MsgIcon::Error);
+}
