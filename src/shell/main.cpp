@@ -1,1 +1,43 @@
-int main() { return 0; }
+// The varnel program.
+#include "platform/Fonts.h"
+#include "platform/MessageBoxes.h"
+#include "shell/Startup.h"
+
+#include <QApplication>
+#include <exception>
+
+namespace {
+
+// An error that no handler of its own caught reaches the general error box:
+// the application title as caption and the error's text.
+class VarnelApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &error) {
+            MessageBoxes::show(QString::fromLocal8Bit(error.what()), MessageBoxes::applicationTitle(), MsgIcon::Error);
+        } catch (...) {
+            MessageBoxes::show(QStringLiteral("Unknown error"), MessageBoxes::applicationTitle(), MsgIcon::Error);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    VarnelApplication app(argc, argv);
+    Fonts::registerProgramFonts();
+    QStringList parameters = QApplication::arguments();
+    parameters.removeFirst();
+    SetCommandLineParameters(parameters);
+    RunVarnel();
+    return 0;
+}

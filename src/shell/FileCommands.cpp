@@ -1,0 +1,5 @@
+#include "shell/FileCommands.h"
+
+bool FileIsOpen = false;
+QString CurrentFileName;
+bool ExitAllowed = false;

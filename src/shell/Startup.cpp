@@ -1,0 +1,128 @@
+#include "shell/Startup.h"
+
+#include "platform/MessageBoxes.h"
+#include "platform/ModuleLoader.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemInfo.h"
+#include "platform/Taskbar.h"
+#include "shell/Forms.h"
+#include "shell/uMain.h"
+#include "store/BookFile.h"
+#include "store/RecordTable.h"
+
+#include <QApplication>
+#include <memory>
+
+void *ImportLibraryHandle = nullptr;
+
+namespace {
+
+QStringList &parameterStore()
+{
+    static QStringList parameters;
+    return parameters;
+}
+
+std::unique_ptr<SingleInstance> &instanceLock()
+{
+    static std::unique_ptr<SingleInstance> lock;
+    return lock;
+}
+
+std::function<void()> &messageLoop()
+{
+    static std::function<void()> loop;
+    return loop;
+}
+
+} // namespace
+
+QStringList CommandLineParameters() { return parameterStore(); }
+void SetCommandLineParameters(const QStringList &parameters) { parameterStore() = parameters; }
+
+void CheckScreen()
+{
+    const QSize screen = SystemInfo::screenSize();
+    const int w = screen.width();
+    const int h = screen.height();
+    if (w < 800 && h < 600)
+        MessageBoxes::errorDialog(QStringLiteral("Внимание! Если это возможно, установите разрешение 1024*768 и перезапустите программу!"));
+    if (w <= 800 && h <= 600) {
+        MessageBoxes::informationDialog(QStringLiteral("Программа на время своего выполнения скроет панель задач.\n\r"
+                                                       "При окончании работы она будет вновы показана.\n\r"
+                                                       "Для ручного скрытия / показа запустите программу BARSWITCH.EXE"));
+        Taskbar::hide();
+    }
+}
+
+void ModuleSetUp()
+{
+    CheckScreen();
+    FillColumnTitles();
+}
+
+bool IsAlreadyRunning()
+{
+    auto &lock = instanceLock();
+    if (!lock)
+        lock = std::make_unique<SingleInstance>();
+    return lock->isAlreadyRunning();
+}
+
+void ReleaseInstanceLock() { instanceLock().reset(); }
+
+void ProcessCommandLine() { ProcessCommandLine(CommandLineParameters()); }
+
+void ProcessCommandLine(const QStringList &parameters)
+{
+    for (const QString &parameter : parameters) {
+        if (parameter.size() >= 2 && parameter.startsWith(QLatin1Char('"')) && parameter.endsWith(QLatin1Char('"'))) {
+            LoadBookFile(parameter.mid(1, parameter.size() - 2));
+            return;
+        }
+        if (parameter == QLatin1String("?")) {
+            MessageBoxes::plainMessage(QStringLiteral("Команды для запуска Varnel: \n\r[VARNEL.EXE] [\"Имя файла\"] [?]\n\r"
+                                                      "Имя файла - имя файла, который нужно открыть\n\r? - справка"));
+            continue;
+        }
+        LoadBookFile(parameter);
+    }
+}
+
+void SetMessageLoopForTesting(std::function<void()> loop) { messageLoop() = std::move(loop); }
+
+void Shutdown()
+{
+    Taskbar::show();
+    if (ImportLibraryHandle) {
+        Module::releaseHandle(ImportLibraryHandle);
+        ImportLibraryHandle = nullptr;
+    }
+    FreeLibraryByName(QStringLiteral("Docbridge.dll"));
+    FreeLibraryByName(QStringLiteral("Fieldcheck.dll"));
+}
+
+int RunVarnel()
+{
+    ModuleSetUp();
+    if (IsAlreadyRunning()) {
+        MessageBoxes::errorDialog(QStringLiteral("Varnel уже запущена!\n\rВторая копия запущена не будет!"));
+        Shutdown();
+        return 0;
+    }
+    MessageBoxes::warningDialog(QStringLiteral("ВНИМАНИЕ!\n\rВЫ ПОЛЬЗУЕТЕСЬ БЕТА-ВЕРСИЕЙ ЭТОЙ ПРОГРАММЫ.\n\r"
+                                               "В НЕЙ МОГУТ БЫТЬ ОШИБКИ!\n\r"
+                                               "ИСПОЛЬЗОВАНИЕ ЭТОЙ ПРОГРАММЫ ПОСЛЕ ВЫХОДА ОБНОВЛЕНИЯ НЕЖЕЛАТЕЛЬНО!!!"));
+    QApplication::setApplicationName(MessageBoxes::applicationTitle());
+
+    CreateForms();
+    MainForm->show();
+    if (messageLoop())
+        messageLoop()();
+    else
+        QApplication::exec();
+
+    Shutdown();
+    DestroyForms();
+    return 0;
+}

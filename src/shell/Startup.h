@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class SingleInstance;
+
+// The program from its first step to its last: module set-up, the screen
+// check, the single-instance lock, the hint window, the test-version warning,
+// the windows, the message loop and the shutdown.
+
+// The parameters the program was started with (without the program's name).
+QStringList CommandLineParameters();
+void SetCommandLineParameters(const QStringList &parameters);
+
+// Module set-up: menu painter, screen check (may hide the taskbar), titles.
+void ModuleSetUp();
+// The screen check alone, on SystemInfo::screenSize().
+void CheckScreen();
+
+// Takes the instance lock; true when another copy already holds it.
+bool IsAlreadyRunning();
+// Drops this run's lock (tests, and the end of a run in-process).
+void ReleaseInstanceLock();
+
+// Loads the files named on the command line; "?" shows the help text.
+void ProcessCommandLine();
+void ProcessCommandLine(const QStringList &parameters);
+
+// The handle of Docbridge.dll that the import commands leave loaded.
+extern void *ImportLibraryHandle;
+
+// Runs everything in order and returns the exit code (always 0). The
+// application object must exist already.
+int RunVarnel();
+
+// Tests replace the message loop (by default QApplication::exec()).
+void SetMessageLoopForTesting(std::function<void()> loop);
+
+// Shutdown: taskbar shown again, modules released by name, module set-up undone.
+void Shutdown();
