@@ -1,2 +1,0 @@
-// placeholder: replaced by the module's real sources
-#include "varnel_abi.h"
