@@ -4,9 +4,26 @@
 // and a main that runs Google Benchmark inside it.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 namespace BenchSupport {
+
 int runBenchmarks(int argc, char **argv);
-}
+
+// A figure to report as the ratio of its median to a baseline's median,
+// both measured in the same run, with the most it may be.
+struct Ratio {
+    std::string figure;
+    std::string baseline;
+    double limit;
+};
+
+// Runs the registered benchmarks (each should use repetitions so that a
+// median exists) and then prints every ratio with its limit.
+int runBenchmarksWithRatios(int argc, char **argv, const std::vector<Ratio> &ratios);
+
+} // namespace BenchSupport
 
 #define VARNEL_BENCHMARK_MAIN() \
     int main(int argc, char **argv) { return BenchSupport::runBenchmarks(argc, argv); }

@@ -1,0 +1,215 @@
+// Opening, fitting and saving a full record file (4,999 records of realistic
+// Russian texts), and the progress window's steps, each against a bare
+// baseline measured in the same run.
+#include "BenchSupport.h"
+
+#include "office/DocbridgeLibrary.h"
+#include "platform/Cp1251.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ModuleLoader.h"
+#include "platform/StringGrid.h"
+#include "store/BookFile.h"
+#include "store/RecordTable.h"
+#include "varnel_abi.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString fullFile() { return workDir().filePath(QStringLiteral("full.vdb")); }
+
+void fillRealisticTable()
+{
+    static const char16_t *surnames[] = {u"Иванов", u"Смирнова", u"Кузнецов", u"Попова", u"Васильев", u"Петрова",
+                                         u"Соколов", u"Михайлова", u"Новиков", u"Фёдорова", u"Морозов", u"Волкова"};
+    static const char16_t *names[] = {u"Александр Сергеевич", u"Елена Викторовна", u"Дмитрий Иванович",
+                                      u"Ольга Петровна", u"Сергей Николаевич", u"Татьяна Алексеевна"};
+    static const char16_t *streets[] = {u"ул. Ленина", u"пр. Мира", u"ул. Садовая", u"Невский пр.", u"ул. Гагарина",
+                                        u"Комсомольская ул."};
+    static const char16_t *cities[] = {u"г. Москва", u"г. Санкт-Петербург", u"г. Новосибирск", u"г. Екатеринбург",
+                                       u"г. Казань"};
+    static const char16_t *notes[] = {u"коллега по работе", u"звонить после 18:00", u"день рождения 12 марта",
+                                      u"", u"сосед по даче", u"стоматолог, запись за неделю"};
+    QRandomGenerator rng(5252);
+    StringGrid &grid = Table();
+    grid.beginUpdate();
+    grid.setRowCount(MaxEntries + 1);
+    for (int r = 1; r < MaxEntries; ++r) {
+        auto pick = [&](const auto &list) { return QString::fromUtf16(list[rng.bounded(int(std::size(list)))]); };
+        grid.setCell(FIOColumn, r, pick(surnames) + QLatin1Char(' ') + pick(names));
+        grid.setCell(AddressColumn, r, pick(cities) + QStringLiteral(", ") + pick(streets) + QStringLiteral(", д. %1, кв. %2")
+                                           .arg(rng.bounded(1, 200)).arg(rng.bounded(1, 400)));
+        grid.setCell(TelColumn, r, QStringLiteral("+7 (%1) %2-%3-%4").arg(rng.bounded(300, 999)).arg(rng.bounded(100, 999))
+                                       .arg(rng.bounded(10, 99)).arg(rng.bounded(10, 99)));
+        grid.setCell(NoteColumn, r, pick(notes));
+    }
+    grid.endUpdate();
+}
+
+void prepare()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
+    MessageBoxes::setTestMode(true);
+    FillColumnTitles();
+    for (int c = 0; c < TableColumns; ++c)
+        Table().setCell(c, 0, ColumnTitles[c]);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    Table().setFont(font);
+    FileLabel = 254;
+    fillRealisticTable();
+    SaveBookFile(fullFile());
+}
+
+// The bare reference: read the whole file and decode every field through a
+// plain 256-entry table.
+void Baseline_ReadDecode(benchmark::State &state)
+{
+    prepare();
+    std::array<char16_t, 256> map{};
+    for (int b = 0; b < 256; ++b)
+        map[b] = Cp1251::charAt(uchar(b)).unicode();
+    std::vector<QString> texts(MaxEntries * FieldCount);
+    auto block = std::make_unique<TBookFile>();
+    for (auto _ : state) {
+        QFile file(fullFile());
+        file.open(QIODevice::ReadOnly);
+        file.read(reinterpret_cast<char *>(block.get()), BookFileSize);
+        const int count = block->count() - 1;
+        for (int r = 0; r < count; ++r) {
+            for (int c = 1; c <= FieldCount; ++c) {
+                const TField &f = block->Entries[r].field(c);
+                QString &out = texts[r * FieldCount + c - 1];
+                out.resize(f.Length);
+                for (int i = 0; i < f.Length; ++i)
+                    out[i] = QChar(map[uchar(f.Text[i])]);
+            }
+        }
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+
+void OpenFullFile(benchmark::State &state)
+{
+    prepare();
+    StringGridView view(&Table());
+    view.resize(794, 495);
+    view.show();
+    for (auto _ : state) {
+        LoadBookFile(fullFile());
+    }
+    if (!MessageBoxes::takeLog().isEmpty())
+        state.SkipWithError("the load showed messages");
+}
+
+void FitColumnsFullTable(benchmark::State &state)
+{
+    prepare();
+    LoadBookFile(fullFile());
+    for (auto _ : state)
+        FitColumns();
+}
+
+void ProgressSteps20000(benchmark::State &state)
+{
+    prepare();
+    DocbridgeLibrary docbridge;
+    for (auto _ : state) {
+        state.PauseTiming();
+        docbridge.SetNameProcess(QStringLiteral("Открытие файла"), nullptr);
+        docbridge.SetProcessValue(20000);
+        state.ResumeTiming();
+        for (int i = 0; i < 20000; ++i)
+            docbridge.Step();
+        state.PauseTiming();
+        docbridge.Finish();
+        state.ResumeTiming();
+    }
+}
+
+void Baseline_BareWrite(benchmark::State &state)
+{
+    prepare();
+    const QString target = workDir().filePath(QStringLiteral("bare.vdb"));
+    const QByteArray block(reinterpret_cast<const char *>(&BookBlock()), BookFileSize);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        QFile file(target);
+        file.open(QIODevice::WriteOnly);
+        file.write(block);
+        file.close();
+    }
+}
+
+void SaveFullTable(benchmark::State &state)
+{
+    prepare();
+    LoadBookFile(fullFile());
+    const QString target = workDir().filePath(QStringLiteral("saved.vdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        SaveBookFile(target);
+    }
+}
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
+}
+
+// How much the full table adds to the resident memory: an empty table, then
+// the full file loaded into it.
+void MemoryOfFullTable(benchmark::State &state)
+{
+    prepare();
+    long added = 0;
+    for (auto _ : state) {
+        ClearTableRows();
+        const long before = residentKiB();
+        LoadBookFile(fullFile());
+        added = residentKiB() - before;
+    }
+    state.counters["added_KiB"] = double(added);
+}
+
+} // namespace
+
+BENCHMARK(MemoryOfFullTable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Baseline_ReadDecode)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenFullFile)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(FitColumnsFullTable)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgressSteps20000)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Baseline_BareWrite)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveFullTable)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return BenchSupport::runBenchmarksWithRatios(argc, argv,
+                                                 {{"OpenFullFile", "Baseline_ReadDecode", 15.0},
+                                                  {"FitColumnsFullTable", "Baseline_ReadDecode", 4.0},
+                                                  {"ProgressSteps20000", "Baseline_ReadDecode", 1.0},
+                                                  {"SaveFullTable", "Baseline_BareWrite", 3.0}});
+}

@@ -1,0 +1,63 @@
+#include "platform/ModuleLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModuleLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Module::setDirectory(VARNEL_MODULE_DIR); }
+    void TearDown() override
+    {
+        Module::setDirectory(VARNEL_MODULE_DIR);
+        QDir::setCurrent(savedCurrent);
+    }
+    QString savedCurrent = QDir::currentPath();
+};
+
+TEST_F(ModuleLoaderTest, LoadsFromTheProgramFolderAndReleasesOnEveryPath)
+{
+    {
+        Module fieldcheck("Fieldcheck.dll");
+        ASSERT_TRUE(fieldcheck.isLoaded());
+        EXPECT_NE(fieldcheck.symbol("CorrectFIOString"), nullptr);
+        EXPECT_EQ(fieldcheck.symbol("NoSuchExport"), nullptr);
+        EXPECT_TRUE(Module::isLoadedByName("Fieldcheck.dll"));
+    }
+    EXPECT_FALSE(Module::isLoadedByName("Fieldcheck.dll"));
+}
+
+TEST_F(ModuleLoaderTest, AStrayModuleInTheCurrentFolderIsNeverLoaded)
+{
+    QTemporaryDir work;
+    QTemporaryDir programFolder;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNEL_MODULE_DIR "/Fieldcheck.so"), work.filePath("Fieldcheck.so")));
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    Module::setDirectory(programFolder.path());
+    Module stray("Fieldcheck.dll");
+    EXPECT_FALSE(stray.isLoaded());
+}
+
+TEST_F(ModuleLoaderTest, FolderPartsInANameCannotSteerTheLoad)
+{
+    EXPECT_EQ(Module::pathFor("../../tmp/evil.dll"), QDir(VARNEL_MODULE_DIR).absoluteFilePath("evil.so"));
+    EXPECT_EQ(Module::pathFor("Docbridge.dll"), QDir(VARNEL_MODULE_DIR).absoluteFilePath("Docbridge.so"));
+}
+
+TEST_F(ModuleLoaderTest, FreeByNameReleasesUntilTheModuleIsGone)
+{
+    void *first = Module("Docbridge.dll").keepLoaded();
+    void *second = Module("Docbridge.dll").keepLoaded();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(Module::isLoadedByName("Docbridge.dll"));
+    EXPECT_EQ(Module::freeByName("Docbridge.dll"), 2);
+    EXPECT_FALSE(Module::isLoadedByName("Docbridge.dll"));
+    EXPECT_EQ(Module::freeByName("Docbridge.dll"), 0); // not loaded: left alone
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// Start-up and shutdown: the screen check, the single instance, the command
+// line and the order of the whole run.
+#include "platform/ModuleLoader.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemInfo.h"
+#include "platform/Taskbar.h"
+#include "shell/Startup.h"
+#include "shell/uMain.h"
+#include "store/BookFile.h"
+#include "support/ProgramState.h"
+#include "support/SeamFixture.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString smallScreenError = "Внимание! Если это возможно, установите разрешение 1024*768 и перезапустите программу!";
+const QString taskbarNotice = "Программа на время своего выполнения скроет панель задач.\n\rПри окончании работы она будет вновы "
+                              "показана.\n\rДля ручного скрытия / показа запустите программу BARSWITCH.EXE";
+const QString betaWarning = "ВНИМАНИЕ!\n\rВЫ ПОЛЬЗУЕТЕСЬ БЕТА-ВЕРСИЕЙ ЭТОЙ ПРОГРАММЫ.\n\rВ НЕЙ МОГУТ БЫТЬ ОШИБКИ!\n\r"
+                            "ИСПОЛЬЗОВАНИЕ ЭТОЙ ПРОГРАММЫ ПОСЛЕ ВЫХОДА ОБНОВЛЕНИЯ НЕЖЕЛАТЕЛЬНО!!!";
+
+class StartupTest : public SeamFixture
+{
+protected:
+    void SetUp() override
+    {
+        SeamFixture::SetUp();
+        ResetProgramState();
+        SingleInstance::setLockDirectory(lockDir.path());
+        Taskbar::takeLog();
+    }
+    void TearDown() override
+    {
+        SystemInfo::setScreenSizeForTesting({});
+        SetCommandLineParameters({});
+        SetMessageLoopForTesting({});
+        ReleaseInstanceLock();
+        SingleInstance::setLockDirectory({});
+        SeamFixture::TearDown();
+    }
+
+    // Saves a record file holding one record with this full name.
+    QString bookWith(const QString &name, const QString &fio)
+    {
+        SetRecords({{fio, "", "", ""}});
+        SaveBookFile(files.filePath(name));
+        ClearTableRows();
+        return files.filePath(name);
+    }
+
+    QTemporaryDir lockDir;
+    QTemporaryDir files;
+};
+
+TEST_F(StartupTest, ScreenCheckWarnsAndHidesTheTaskbarOnSmallScreens)
+{
+    const struct {
+        QSize screen;
+        QStringList messages;
+        QStringList taskbar;
+    } cases[] = {
+        {{640, 480}, {"Ошибка: " + smallScreenError, "Информация: " + taskbarNotice}, {"hide"}},
+        {{800, 600}, {"Информация: " + taskbarNotice}, {"hide"}},
+        {{1024, 768}, {}, {}},
+        {{1024, 600}, {}, {}},
+        {{800, 768}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SystemInfo::setScreenSizeForTesting(c.screen);
+        CheckScreen();
+        EXPECT_EQ(takeMessages(), c.messages) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_EQ(Taskbar::takeLog(), c.taskbar) << c.screen.width() << "x" << c.screen.height();
+    }
+}
+
+TEST_F(StartupTest, CommandLineLoadsEachNameAndTheTableShowsTheLast)
+{
+    bookWith("a.vdb", "Первый");
+    bookWith("b.vdb", "Второй");
+    ProcessCommandLine({files.filePath("a"), files.filePath("b")});
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Второй", "", "", ""}}));
+}
+
+TEST_F(StartupTest, QuotedNameLoadsWithoutQuotesAndEndsTheLine)
+{
+    bookWith("a.vdb", "Первый");
+    bookWith("b.vdb", "Второй");
+    ProcessCommandLine({"\"" + files.filePath("a") + "\"", files.filePath("b"), "?"});
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Первый", "", "", ""}}));
+}
+
+TEST_F(StartupTest, QuestionMarkShowsTheHelpAndLoadsNothing)
+{
+    ProcessCommandLine({"?"});
+    const QList<ShownMessage> log = MessageBoxes::takeLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].caption, "Varnel");
+    EXPECT_EQ(log[0].icon, MsgIcon::None);
+    EXPECT_EQ(log[0].text, "Команды для запуска Varnel: \n\r[VARNEL.EXE] [\"Имя файла\"] [?]\n\rИмя файла - имя файла, "
+                           "который нужно открыть\n\r? - справка");
+    EXPECT_EQ(Table().rowCount(), 2);
+}
+
+TEST_F(StartupTest, UnreadableNameStillLetsTheNextOneLoad)
+{
+    bookWith("b.vdb", "Второй");
+    ProcessCommandLine({files.filePath("missing"), files.filePath("b")});
+    EXPECT_EQ(takeMessages().size(), 2); // open and read messages of the missing one
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Второй", "", "", ""}}));
+}
+
+TEST_F(StartupTest, RunShowsTheWarningOpensTheMainWindowLoadsTheCommandLineAndShutsDown)
+{
+    SystemInfo::setScreenSizeForTesting({1024, 768});
+    const QString book = bookWith("a.vdb", "Первый");
+    SetCommandLineParameters({book});
+    bool windowShown = false;
+    QString caption;
+    SetMessageLoopForTesting([&] {
+        windowShown = MainForm && MainForm->isVisible();
+        caption = MainForm ? MainForm->windowTitle() : QString();
+    });
+    EXPECT_EQ(RunVarnel(), 0);
+    EXPECT_EQ(takeMessages(), QStringList{"Предупреждение: " + betaWarning});
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(caption, "Varnel [ТЕСТОВАЯ ВЕРСИЯ]");
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Первый", "", "", ""}}));
+    EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(Taskbar::takeLog(), QStringList{"show"});
+    EXPECT_FALSE(Module::isLoadedByName("Docbridge.dll"));
+}
+
+TEST_F(StartupTest, SecondCopyShowsItsErrorFirstAndOpensNoWindow)
+{
+    SystemInfo::setScreenSizeForTesting({800, 600});
+    SingleInstance firstCopy;
+    ASSERT_FALSE(firstCopy.isAlreadyRunning());
+    bool loopRan = false;
+    SetMessageLoopForTesting([&] { loopRan = true; });
+    EXPECT_EQ(RunVarnel(), 0);
+    EXPECT_EQ(takeMessages(),
+              (QStringList{"Информация: " + taskbarNotice, "Ошибка: Varnel уже запущена!\n\rВторая копия запущена не будет!"}));
+    EXPECT_FALSE(loopRan);
+    EXPECT_EQ(MainForm, nullptr);
+    // The taskbar hidden by the screen check comes back.
+    EXPECT_EQ(Taskbar::takeLog(), (QStringList{"hide", "show"}));
+}
+
+TEST_F(StartupTest, ShutdownReleasesModulesThatImportsLeftLoaded)
+{
+    ImportLibraryHandle = Module("Docbridge.dll").keepLoaded();
+    Module("Docbridge.dll").keepLoaded(); // a second import in the same run
+    ASSERT_TRUE(Module::isLoadedByName("Docbridge.dll"));
+    Shutdown();
+    EXPECT_EQ(ImportLibraryHandle, nullptr);
+    EXPECT_FALSE(Module::isLoadedByName("Docbridge.dll"));
+    EXPECT_EQ(Taskbar::takeLog(), QStringList{"show"});
+}
+
+} // namespace
