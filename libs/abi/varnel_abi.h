@@ -22,7 +22,9 @@ extern "C" {
 
 #define VARNEL_EXPORT __attribute__((visibility("default")))
 
-/* A text owned by a module. data may be NULL when length is 0. */
+/* A text owned by a module. data may be NULL when length is 0.
+ * Texts passed to a module: a NULL pointer or a length of 0 or less is an
+ * empty text. */
 typedef struct VarnelText {
     char *data;
     int32_t length;
@@ -49,7 +51,8 @@ typedef uint8_t (*CorrectTelephoneNumberFn)(const char *tel, int32_t telLength);
 typedef uint8_t (*CorrectFIOStringFn)(const char *fio, int32_t fioLength,
                                       const char *listName, int32_t listNameLength);
 /* flag true: the text in upper case; false: the text unchanged.
- * The result is released with the module's FreeText. */
+ * The result is released with the module's FreeText. Fieldcheck returns a
+ * NUL-terminated copy; its data is NULL only when memory ran out. */
 typedef VarnelText (*UpStringFn)(const char *text, int32_t length, uint8_t flag);
 /* true: text lies in the range from..to (both ends included, an empty end is
  * open, the upper end also matches as a prefix). */
