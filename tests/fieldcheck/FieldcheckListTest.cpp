@@ -139,3 +139,25 @@ TEST_F(FieldcheckList, OversizedListIsReadUpToItsLimit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldcheckList, ListIsReadAgainAfterTheModuleWasReleased)
+{
+    writeList("module/Namestore.lst", "6-й\n");
+    {
+        FieldcheckModule module(modulePath);
+        ASSERT_TRUE(module.complete()) << dlerror();
+        EXPECT_TRUE(module.name("Иванов 6-й"));
+        writeList("module/Namestore.lst", "7-й\n");
+        EXPECT_TRUE(module.name("Иванов 6-й")); // read once per load
+    }
+    // Released for real, so the next command sees the edited list.
+    EXPECT_EQ(dlopen(modulePath.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    FieldcheckModule module(modulePath);
+    ASSERT_TRUE(module.complete()) << dlerror();
+    EXPECT_FALSE(module.name("Иванов 6-й"));
+    EXPECT_TRUE(module.name("Иванов 7-й"));
+}
+
+} // namespace
