@@ -1,5 +1,154 @@
 #include "shell/FileCommands.h"
 
+#include "platform/FileDialogs.h"
+#include "platform/MessageBoxes.h"
+#include "shell/uMain.h"
+#include "store/BookFile.h"
+#include "store/RecordTable.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <limits>
+
 bool FileIsOpen = false;
 QString CurrentFileName;
 bool ExitAllowed = false;
+
+namespace {
+
+SaveAsExporter &exporter()
+{
+    static SaveAsExporter hook;
+    return hook;
+}
+
+// The save dialog starts on the type chosen the last time.
+int &saveFilterIndex()
+{
+    static int index = VarnelFileType;
+    return index;
+}
+
+void refusalMessage()
+{
+    MessageBoxes::show(QStringLiteral("Сохранение таблицы отклонено пользователем"), QStringLiteral("Сохранение"),
+                       MsgIcon::Information);
+}
+
+QString openedText()
+{
+    return QStringLiteral("Файл \"") + CurrentFileName + QStringLiteral("\" в текущий момент открыт.") + QStringLiteral("\n\r");
+}
+
+} // namespace
+
+QString OpenDialogTitle() { return QStringLiteral("Открыть файл данных ..."); }
+
+QString OpenDialogFilter() { return QStringLiteral("Файл Varnel (*.vdb)|*.vdb|Все файлы (*.*)|*.*"); }
+
+QString SaveDialogTitle() { return QStringLiteral("Сохранить файл данных ..."); }
+
+QString SaveDialogFilter()
+{
+    return QStringLiteral("Файл Varnel (*.vdb)|*.vdb|Документ Microsoft Word (*.doc)|*.doc|"
+                          "Таблица Microsoft Excel (*.xls)|*.xls|Текстовый файл (*.txt)|*.txt|"
+                          "Гипертекстовый документ (*.html)|*.html");
+}
+
+void NewFile()
+{
+    if (FileIsOpen) {
+        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и создать новый?"), QStringLiteral("Создание файла")))
+            SaveBookFile(CurrentFileName);
+        else
+            refusalMessage();
+    } else if (Table().rowCount() > 2) {
+        MessageBoxes::show(QStringLiteral("Файл не сохранен. Его необходимо сохранить!"), QStringLiteral("Файл не сохранен"),
+                           MsgIcon::Warning);
+        SaveFileAs();
+        if (!FileIsOpen)
+            refusalMessage();
+    }
+    FileIsOpen = false;
+    CurrentFileName.clear();
+    ClearTableRows();
+}
+
+void OpenFile()
+{
+    if (FileIsOpen) {
+        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и открыть новый?"), QStringLiteral("Открытие файла")))
+            SaveBookFile(CurrentFileName);
+        else
+            refusalMessage();
+    }
+    const FileDialogResult chosen = FileDialogs::open(MainForm, OpenDialogTitle(), OpenDialogFilter());
+    if (!chosen.accepted)
+        return;
+    FileIsOpen = LoadBookFile(chosen.fileName);
+    CurrentFileName = chosen.fileName;
+}
+
+void SaveFile()
+{
+    if (FileIsOpen)
+        SaveBookFile(CurrentFileName);
+    else
+        SaveFileAs();
+}
+
+void SaveFileAs()
+{
+    const FileDialogResult chosen = FileDialogs::save(MainForm, SaveDialogTitle(), SaveDialogFilter(), saveFilterIndex());
+    if (!chosen.accepted)
+        return;
+    saveFilterIndex() = chosen.filterIndex;
+    switch (chosen.filterIndex) {
+    case VarnelFileType:
+        SaveBookFile(chosen.fileName);
+        CurrentFileName = chosen.fileName;
+        FileIsOpen = true;
+        break;
+    case WordFileType:
+    case ExcelFileType:
+    case TextFileType:
+    case HTMLFileType:
+        if (exporter())
+            exporter()(chosen.filterIndex, chosen.fileName);
+        break;
+    default:
+        break;
+    }
+}
+
+void ClearAll() { ClearTableRows(); }
+
+void SetSaveAsExporter(SaveAsExporter hook) { exporter() = std::move(hook); }
+
+QTimer &SaveTimer()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer(QCoreApplication::instance());
+        t->setObjectName(QStringLiteral("SaveTimer"));
+        t->setInterval(0);
+        QObject::connect(t, &QTimer::timeout, &SaveTimerTimer);
+        return t;
+    }();
+    return *timer;
+}
+
+void StartAutosave(int minutes)
+{
+    QTimer &timer = SaveTimer();
+    timer.stop();
+    // A timer of interval 0 never fires here: Qt would fire it on every pass
+    // of the loop instead.
+    if (minutes <= 0)
+        return;
+    timer.setInterval(int(qMin<qint64>(qint64(minutes) * 60000, std::numeric_limits<int>::max())));
+    timer.start();
+}
+
+void SaveTimerTimer() { SaveFile(); }
+
+void EndProgram() { QCoreApplication::exit(0); }

@@ -1,48 +1,799 @@
 #include "shell/uMain.h"
 
+#include "editing/FieldChecks.h"
+#include "look/DialogDrag.h"
+#include "look/Hints.h"
+#include "look/Office2003Menus.h"
 #include "office/DocbridgeLibrary.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Modal.h"
 #include "platform/StringGrid.h"
+#include "platform/SystemInfo.h"
 #include "shell/FileCommands.h"
 #include "shell/Startup.h"
+#include "shell/uExit.h"
+#include "store/BookFile.h"
 #include "store/RecordTable.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <array>
+
+// The program's images live in the core library's resources; a static
+// library needs them registered by name.
+static void InitVarnelResources()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(varnel);
+        done = true;
+    }
+}
 
 TMainForm *MainForm = nullptr;
 
+namespace {
+
+constexpr std::array<const char *, ImageCount> ImageFiles = {
+    "new", "open", "save", "saveas", "fileprops", "exit", "find", "sort-incr", "sort-decr", "sort",
+    "word", "excel", "text", "html", "import", "print", "print-record", "clear", "add", "edit",
+    "delete", "cut", "copy", "paste", "buffer", "view", "down", "up", "settings", "tools", "help",
+    "about"};
+
+const char *const HintProperty = "varnelHint";
+
+QColor MoneyGreen() { return QColor(192, 220, 192); }
+QColor FormTextColour() { return QColor(0, 83, 208); }
+
+// Lower-cases the letters A to Z only.
+QString LowerAsciiLetters(QString text)
+{
+    for (QChar &ch : text) {
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
+// The extension of a file name, dot included: the text from the last dot on,
+// provided no path separator follows that dot; empty otherwise.
+QString FileExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    const qsizetype separator = name.lastIndexOf(QLatin1Char('/'));
+    if (separator > dot)
+        return QString();
+    return name.mid(dot);
+}
+
+// A key as the menus hold it: the keypad flag plays no part.
+QKeySequence KeyOf(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+        || key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return QKeySequence();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier
+                                                                  | Qt::AltModifier | Qt::MetaModifier);
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
+}
+
+// The first enabled item of the menu (its submenus included, in order)
+// whose shortcut is key.
+QAction *FindShortcut(const QMenu *menu, const QKeySequence &key)
+{
+    if (!menu || !menu->isEnabled())
+        return nullptr;
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+            continue;
+        if (QMenu *sub = action->menu()) {
+            if (QAction *found = FindShortcut(sub, key))
+                return found;
+            continue;
+        }
+        if (action->shortcut() == key)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QIcon ImageList1(int index)
+{
+    InitVarnelResources();
+    static std::array<QIcon, ImageCount> images;
+    if (index < 0 || index >= ImageCount)
+        return QIcon();
+    if (images[index].isNull())
+        images[index] = QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ImageFiles[index])));
+    return images[index];
+}
+
+QIcon ApplicationIcon()
+{
+    InitVarnelResources();
+    static QIcon icon(QStringLiteral(":/icons/varnel.png"));
+    return icon;
+}
+
+void SetHint(QWidget *widget, const QString &hint)
+{
+    widget->setProperty(HintProperty, hint);
+    widget->setToolTip(hint);
+}
+
+void SetHint(QAction *action, const QString &hint)
+{
+    action->setProperty(HintProperty, hint);
+    action->setToolTip(hint);
+}
+
+QString HintOf(const QObject *object)
+{
+    return object ? object->property(HintProperty).toString() : QString();
+}
+
+QFont FormFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    return font;
+}
+
+void ApplyFormLook(QWidget *form)
+{
+    form->setFont(FormFont());
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, MoneyGreen());
+    palette.setColor(QPalette::WindowText, FormTextColour());
+    palette.setColor(QPalette::ButtonText, FormTextColour());
+    palette.setColor(QPalette::Text, FormTextColour());
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+}
+
+void CentreOnScreen(QWidget *form)
+{
+    const QSize screen = SystemInfo::screenSize();
+    const QSize outer = form->frameGeometry().size();
+    form->move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+}
+
+// ---- TMainForm --------------------------------------------------------------
+
 TMainForm::TMainForm(QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     MainForm = this;
+    InitVarnelResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Varnel [ТЕСТОВАЯ ВЕРСИЯ]"));
+    setWindowIcon(ApplicationIcon());
+    ApplyFormLook(this);
+    SetHint(this, QStringLiteral("Главное окно приложения"));
+
+    CreateMenus();
+    CreatePopupMenus();
+    CreateToolBars();
+
+    // The grid measures and draws its cells in the window's font.
+    Table().setFont(FormFont());
     m_table = new StringGridView(&Table(), this);
     m_table->setObjectName(QStringLiteral("Table"));
+    QPalette gridPalette = m_table->palette();
+    gridPalette.setColor(QPalette::Base, Qt::white);
+    gridPalette.setColor(QPalette::Text, FormTextColour());
+    m_table->setPalette(gridPalette);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    SetHint(m_table, QStringLiteral("Таблица данных"));
+    connect(m_table, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(m_table->viewport()->mapToGlobal(at)); });
+    connect(m_table, &StringGridView::gridDoubleClicked, this, [this](int) { TableDblClick(); });
     setCentralWidget(m_table);
-    setFixedSize(794, 576);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setFixedHeight(21);
+    setStatusBar(StatusBar);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
+
+    // The window's own pop-up menu belongs to every spot the table leaves free.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(mapToGlobal(at)); });
+
+    // The client area is 794 by 576 pixels below the menu bar.
+    setFixedSize(794, 576 + MainMenu->sizeHint().height());
+    CentreOnScreen(this);
+
+    // Dragged by any free spot of its client area, and kept on the screen
+    // after every move.
+    EnableDialogDrag(this, [](QWidget *form) { KeepFormOnScreen(form); });
+
     DocbridgeLibrary::setApplicationWindow(this);
     MessageBoxes::setDialogParent(this);
+    qApp->installEventFilter(this);
+    m_table->setFocus();
     FormCreate();
 }
 
 TMainForm::~TMainForm()
 {
+    // Stop accepting dropped files.
+    setAcceptDrops(false);
+    if (qApp)
+        qApp->removeEventFilter(this);
     if (MainForm == this)
         MainForm = nullptr;
 }
 
 void TMainForm::FormCreate()
 {
+    // 1. Files dropped from the desktop are taken.
+    setAcceptDrops(true);
+
+    // 2.-4. The menus are drawn by the shared painter; the empty part of the
+    // menu bar begins after the captions, measured in the caption font.
+    if (!MenuPainter)
+        CreateMenuPainter();
+    for (QMenu *menu : {PopupMenu1, PopupMenu2, PrintMenu, PopupWordMenu, PopupExcelMenu})
+        MenuPainter->Attach(menu);
+    MenuPainter->Attach(MainMenu);
+    MenuPainter->BarLeft = MenuBarLeft({u"Файл", u"Таблица", u"Запись", u"Сервис", u"Справка"}, 10);
+    MenuPainter->BarRightInset = MenuBarRightInset(this);
+
+    // 5. Titles.
     StringGrid &grid = Table();
     for (int c = 0; c < TableColumns; ++c)
         grid.setCell(c, 0, ColumnTitles[c]);
+
+    // 6. Program-wide state.
     IsSorted = true;
     FileIsOpen = false;
     CurrentFileName.clear();
+
+    // 7. Files named on the command line.
     ProcessCommandLine();
+
+    // 8. The change commands explain how a cell is kept.
+    const QString editHint = QStringLiteral(
+        "Переименование записи (Alt+BkSp)\n\rЧтобы сохранить ячейку, оставьте соответству-\n\rющее поле ввода "
+        "пустым.|Переименование записи. Чтобы сохранить ячейку, оставьте соответствующее поле ввода пустым.");
+    SetHint(mnuEdit, editHint);
+    SetHint(pmEdit, editHint);
+    SetHint(tbEditRecord, editHint);
+
+    // 9.
     RenumberRows();
 }
+
+QAction *TMainForm::Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut, int image,
+                         void (TMainForm::*command)(), const QString &hint)
+{
+    auto *action = new QAction(caption, menu);
+    action->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) {
+        // Shown in the menu; the window's own key dispatch decides which
+        // item a key reaches.
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    if (image >= 0)
+        action->setIcon(ImageList1(image));
+    action->setIconVisibleInMenu(true);
+    if (!hint.isEmpty())
+        SetHint(action, hint);
+    if (command)
+        connect(action, &QAction::triggered, this, command);
+    connect(action, &QAction::hovered, this, [this, action] { ShowHint(HintOf(action)); });
+    menu->addAction(action);
+    return action;
+}
+
+void TMainForm::CreateMenus()
+{
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    MainMenu->setNativeMenuBar(false);
+    setMenuBar(MainMenu);
+
+    auto topMenu = [this](const char *name, const QString &caption) {
+        auto *menu = new QMenu(caption, MainMenu);
+        menu->setObjectName(QLatin1String(name));
+        MainMenu->addMenu(menu);
+        return menu;
+    };
+    auto subMenu = [this](QMenu *parentMenu, const char *name, const QString &caption, int image) {
+        auto *menu = new QMenu(caption, parentMenu);
+        menu->setObjectName(QLatin1String(name));
+        menu->menuAction()->setObjectName(QLatin1String(name));
+        menu->setIcon(ImageList1(image));
+        parentMenu->addMenu(menu);
+        return menu;
+    };
+    using K = QKeySequence;
+
+    mnuFile = topMenu("mnuFile", QStringLiteral("Файл"));
+    mnuCreate = Item(mnuFile, "mnuCreate", QStringLiteral("Создать..."), K(Qt::CTRL | Qt::Key_N), imgNew, &TMainForm::NewClick);
+    mnuOpen = Item(mnuFile, "mnuOpen", QStringLiteral("Открыть..."), K(Qt::CTRL | Qt::Key_O), imgOpen, &TMainForm::OpenClick);
+    mnuSave = Item(mnuFile, "mnuSave", QStringLiteral("Сохранить"), K(Qt::CTRL | Qt::Key_S), imgSave, &TMainForm::SaveClick);
+    mnuSaveAs = Item(mnuFile, "mnuSaveAs", QStringLiteral("Сохранить как..."), K(Qt::CTRL | Qt::ALT | Qt::Key_S), imgSaveAs,
+                     &TMainForm::SaveAsClick);
+    mnuFile->addSeparator();
+    mnuFileSettings = Item(mnuFile, "mnuFileSettings", QStringLiteral("Параметры файла"), K(Qt::Key_F11), imgFileSettings);
+    mnuExit = Item(mnuFile, "mnuExit", QStringLiteral("Выход"), K(Qt::CTRL | Qt::Key_X), imgExit, &TMainForm::ExitClick);
+
+    mnuTable = topMenu("mnuTable", QStringLiteral("Таблица"));
+    mnuFind = subMenu(mnuTable, "mnuFind", QStringLiteral("Поиск"), imgFind);
+    mnuFindFIO = Item(mnuFind, "mnuFindFIO", QStringLiteral("Ф.И.О."), K(Qt::Key_F2), imgFind);
+    mnuFindAddress = Item(mnuFind, "mnuFindAddress", QStringLiteral("Адрес"), K(Qt::Key_F3), imgFind);
+    mnuFindTelephone = Item(mnuFind, "mnuFindTelephone", QStringLiteral("Телефон"), K(Qt::Key_F4), imgFind);
+    mnuFindNote = Item(mnuFind, "mnuFindNote", QStringLiteral("Примечание"), K(Qt::Key_F5), imgFind);
+    const std::array<QAction *, 4> findItems = {mnuFindFIO, mnuFindAddress, mnuFindTelephone, mnuFindNote};
+    for (int i = 0; i < 4; ++i)
+        connect(findItems[i], &QAction::triggered, this, [this, i] { FindByColumnClick(i); });
+
+    mnuSort = subMenu(mnuTable, "mnuSort", QStringLiteral("Сортировка"), imgSort);
+    mnuSortIncr = Item(mnuSort, "mnuSortIncr", QStringLiteral("По возрастанию"), K(), imgSortIncr);
+    mnuSortDecr = Item(mnuSort, "mnuSortDecr", QStringLiteral("По убыванию"), K(), imgSortDecr);
+    SortDirection = new QActionGroup(this);
+    SortDirection->setExclusive(true);
+    for (QAction *direction : {mnuSortIncr, mnuSortDecr}) {
+        direction->setCheckable(true);
+        SortDirection->addAction(direction);
+    }
+    mnuSortIncr->setChecked(true);
+    mnuSort->addSeparator();
+    mnuSortFIO = Item(mnuSort, "mnuSortFIO", QStringLiteral("Ф.И.О."), K(Qt::Key_F6), imgSort);
+    mnuSortAddress = Item(mnuSort, "mnuSortAddress", QStringLiteral("Адрес"), K(Qt::Key_F7), imgSort);
+    mnuSortTelephone = Item(mnuSort, "mnuSortTelephone", QStringLiteral("Телефон"), K(Qt::Key_F8), imgSort);
+    mnuSortNote = Item(mnuSort, "mnuSortNote", QStringLiteral("Примечание"), K(Qt::Key_F9), imgSort);
+    const std::array<QAction *, 4> sortItems = {mnuSortFIO, mnuSortAddress, mnuSortTelephone, mnuSortNote};
+    for (int i = 0; i < 4; ++i)
+        connect(sortItems[i], &QAction::triggered, this, [this, i] { SortByColumnClick(i); });
+
+    mnuImport = subMenu(mnuTable, "mnuImport", QStringLiteral("Импорт"), imgImport);
+    MicrosoftWord1 = Item(mnuImport, "MicrosoftWord1", QStringLiteral("Из Microsoft Word"), K(Qt::CTRL | Qt::Key_W), imgWord,
+                          &TMainForm::WordImportClick);
+    MicrosoftExcel1 = Item(mnuImport, "MicrosoftExcel1", QStringLiteral("Из Microsoft Excel"), K(Qt::CTRL | Qt::Key_E),
+                           imgExcel, &TMainForm::ExcelImportClick);
+    mnuExport = subMenu(mnuTable, "mnuExport", QStringLiteral("Экспорт"), imgSaveAs);
+    BMicrosoftWord1 = Item(mnuExport, "BMicrosoftWord1", QStringLiteral("B Microsoft Word"), K(Qt::CTRL | Qt::ALT | Qt::Key_W),
+                           imgWord, &TMainForm::WordExportClick);
+    BMicrosoftExcel1 = Item(mnuExport, "BMicrosoftExcel1", QStringLiteral("B Microsoft Excel"),
+                            K(Qt::CTRL | Qt::ALT | Qt::Key_E), imgExcel, &TMainForm::ExcelExportClick);
+    BTextFile = Item(mnuExport, "BTextFile", QStringLiteral("В Текстовый файл"), K(Qt::CTRL | Qt::ALT | Qt::Key_T), imgText,
+                     &TMainForm::TextExportClick);
+    BHTML1 = Item(mnuExport, "BHTML1", QStringLiteral("В HTML-файл"), K(Qt::CTRL | Qt::ALT | Qt::Key_H), imgHTML,
+                  &TMainForm::HTMLExportClick);
+    munPrint = Item(mnuTable, "munPrint", QStringLiteral("Печать"), K(Qt::CTRL | Qt::Key_P), imgPrint,
+                    &TMainForm::PrintTableClick);
+    mnuClearAll = Item(mnuTable, "mnuClearAll", QStringLiteral("Стереть все"), K(Qt::CTRL | Qt::Key_Delete), imgClear,
+                       &TMainForm::ClearAllClick);
+
+    mnuRecord = topMenu("mnuRecord", QStringLiteral("Запись"));
+    mnuAdd = Item(mnuRecord, "mnuAdd", QStringLiteral("Добавить..."), K(Qt::Key_Insert), imgAdd, &TMainForm::AddClick);
+    mnuEdit = Item(mnuRecord, "mnuEdit", QStringLiteral("Изменить..."), K(Qt::ALT | Qt::Key_Backspace), imgEdit,
+                   &TMainForm::EditClick);
+    mnuDel = Item(mnuRecord, "mnuDel", QStringLiteral("Удалить..."), K(Qt::Key_Delete), imgDelete, &TMainForm::DelClick);
+    mnuRecord->addSeparator();
+    mnuCut = Item(mnuRecord, "mnuCut", QStringLiteral("Вырезать"), K(Qt::SHIFT | Qt::Key_Delete), imgCut, &TMainForm::CutClick);
+    mnuCopy = Item(mnuRecord, "mnuCopy", QStringLiteral("Копировать"), K(Qt::CTRL | Qt::Key_Insert), imgCopy,
+                   &TMainForm::CopyClick);
+    mnuPaste = Item(mnuRecord, "mnuPaste", QStringLiteral("Вставить"), K(Qt::SHIFT | Qt::Key_Insert), imgPaste,
+                    &TMainForm::PasteClick);
+    mnuBuffer = Item(mnuRecord, "mnuBuffer", QStringLiteral("Буфер обмена"), K(Qt::CTRL | Qt::Key_B), imgBuffer,
+                     &TMainForm::BufferClick);
+    mnuRecord->addSeparator();
+    mnuPrint = Item(mnuRecord, "mnuPrint", QStringLiteral("Печать"), K(Qt::CTRL | Qt::ALT | Qt::Key_P), imgPrintRecord,
+                    &TMainForm::PrintRecordClick);
+    mnuView = Item(mnuRecord, "mnuView", QStringLiteral("Показать отдельно"), K(Qt::CTRL | Qt::Key_V), imgView,
+                   &TMainForm::ViewClick);
+    mnuRecord->addSeparator();
+    mnuDown = Item(mnuRecord, "mnuDown", QStringLiteral("Опустить вниз"), K(Qt::CTRL | Qt::Key_D), imgDown, &TMainForm::DownClick);
+    mnuUp = Item(mnuRecord, "mnuUp", QStringLiteral("Поднять вверх"), K(Qt::CTRL | Qt::Key_U), imgUp, &TMainForm::UpClick);
+
+    mnuService = topMenu("mnuService", QStringLiteral("Сервис"));
+    mnuAppSettings = Item(mnuService, "mnuAppSettings", QStringLiteral("Настройка"), K(Qt::Key_F12), imgSettings,
+                          &TMainForm::SettingsClick);
+    mnuAppTools = Item(mnuService, "mnuAppTools", QStringLiteral("Параметры"), K(Qt::SHIFT | Qt::Key_F12), imgTools);
+
+    mnuHelp = topMenu("mnuHelp", QStringLiteral("Справка"));
+    mnuHTMLHelp = Item(mnuHelp, "mnuHTMLHelp", QStringLiteral("Справка"), K(Qt::Key_F1), imgHelp);
+    mnuAbout = Item(mnuHelp, "mnuAbout", QStringLiteral("О программе"), K(Qt::SHIFT | Qt::Key_F1), imgAbout,
+                    &TMainForm::AboutClick);
+}
+
+void TMainForm::CreatePopupMenus()
+{
+    auto popup = [this](const char *name) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    using K = QKeySequence;
+
+    PopupMenu1 = popup("PopupMenu1");
+    pmAdd = Item(PopupMenu1, "pmAdd", QStringLiteral("Добавить запись"), K(Qt::Key_Insert), imgAdd, &TMainForm::AddClick,
+                 QStringLiteral("Добавление записи"));
+    pmDel = Item(PopupMenu1, "pmDel", QStringLiteral("Удалить запись"), K(Qt::Key_Delete), imgDelete, &TMainForm::DelClick,
+                 QStringLiteral("Удаление записи"));
+    pmEdit = Item(PopupMenu1, "pmEdit", QStringLiteral("Переименовать запись"), K(Qt::ALT | Qt::Key_Backspace), imgEdit,
+                  &TMainForm::EditClick);
+    pmUp = Item(PopupMenu1, "pmUp", QStringLiteral("Сдвиг вверх"), K(Qt::CTRL | Qt::Key_U), imgUp, &TMainForm::UpClick,
+                QStringLiteral("Переместить выделенную запись на 1 позицию вверх"));
+    pmDown = Item(PopupMenu1, "pmDown", QStringLiteral("Сдвиг вниз"), K(Qt::CTRL | Qt::Key_D), imgDown, &TMainForm::DownClick,
+                  QStringLiteral("Переместить выделенную запись на 1 позицию вниз"));
+    pmClearAll = Item(PopupMenu1, "pmClearAll", QStringLiteral("Стереть все"), K(Qt::CTRL | Qt::Key_Delete), imgClear,
+                      &TMainForm::ClearAllClick, QStringLiteral("Очистить таблицу"));
+    pmFind = Item(PopupMenu1, "pmFind", QStringLiteral("Поиск"), K(Qt::Key_F2), imgFind, &TMainForm::pmFindClick,
+                  QStringLiteral("Найти запись"));
+    pmSort = Item(PopupMenu1, "pmSort", QStringLiteral("Сортировка"), K(Qt::Key_F6), imgSort, &TMainForm::pmSortClick,
+                  QStringLiteral("Отсортировать таблицу"));
+
+    PopupMenu2 = popup("PopupMenu2");
+    pmCreateFile = Item(PopupMenu2, "pmCreateFile", QStringLiteral("Новый файл"), K(Qt::CTRL | Qt::Key_N), imgNew,
+                        &TMainForm::NewClick, QStringLiteral("Создать файл"));
+    pmOpenFile = Item(PopupMenu2, "pmOpenFile", QStringLiteral("Открыть файл"), K(Qt::CTRL | Qt::Key_O), imgOpen,
+                      &TMainForm::OpenClick, QStringLiteral("Открыть файл"));
+    pmSaveFile = Item(PopupMenu2, "pmSaveFile", QStringLiteral("Сохранить"), K(Qt::CTRL | Qt::Key_S), imgSave,
+                      &TMainForm::SaveClick, QStringLiteral("Сохранить файл"));
+    pmSaveFileAs = Item(PopupMenu2, "pmSaveFileAs", QStringLiteral("Сохранить как"), K(Qt::CTRL | Qt::ALT | Qt::Key_S),
+                        imgSaveAs, &TMainForm::SaveAsClick, QStringLiteral("Сохранить файл с новым именем"));
+    pmPrintTable = Item(PopupMenu2, "pmPrintTable", QStringLiteral("Печать Б.Д."), K(Qt::CTRL | Qt::Key_P), imgPrint,
+                        &TMainForm::PrintTableClick, QStringLiteral("Вывести на печать всю базу данных"));
+    pmExit = Item(PopupMenu2, "pmExit", QStringLiteral("Выход"), K(Qt::CTRL | Qt::Key_X), imgExit, &TMainForm::ExitClick,
+                  QStringLiteral("Выйти из приложения"));
+
+    PrintMenu = popup("PrintMenu");
+    N23 = Item(PrintMenu, "N23", QStringLiteral("Печать Б.Д."), K(Qt::CTRL | Qt::Key_P), imgPrint, &TMainForm::PrintTableClick,
+               QStringLiteral("Вывести на печать всю базу данных"));
+    N24 = Item(PrintMenu, "N24", QStringLiteral("Печать записи"), K(Qt::CTRL | Qt::ALT | Qt::Key_P), imgPrintRecord,
+               &TMainForm::PrintRecordClick, QStringLiteral("Вывести на печать выделенную запись"));
+    PrintMenu->setDefaultAction(N23);
+
+    PopupWordMenu = popup("PopupWordMenu");
+    MicrosoftWord2 = Item(PopupWordMenu, "MicrosoftWord2", QStringLiteral("Экспорт в MS Word"),
+                          K(Qt::CTRL | Qt::ALT | Qt::Key_W), imgWord, &TMainForm::WordExportClick);
+    MicrosoftWord3 = Item(PopupWordMenu, "MicrosoftWord3", QStringLiteral("Импорт из MS Word"), K(Qt::CTRL | Qt::Key_W),
+                          imgImport, &TMainForm::WordImportClick);
+    PopupWordMenu->setDefaultAction(MicrosoftWord2);
+
+    PopupExcelMenu = popup("PopupExcelMenu");
+    MicrosoftExcel2 = Item(PopupExcelMenu, "MicrosoftExcel2", QStringLiteral("Экспорт в MS Excel"),
+                           K(Qt::CTRL | Qt::ALT | Qt::Key_E), imgExcel, &TMainForm::ExcelExportClick);
+    MicrosoftExcel3 = Item(PopupExcelMenu, "MicrosoftExcel3", QStringLiteral("Импорт из MS Excel"), K(Qt::CTRL | Qt::Key_E),
+                           imgImport, &TMainForm::ExcelImportClick);
+    PopupExcelMenu->setDefaultAction(MicrosoftExcel2);
+}
+
+QToolButton *TMainForm::Button(QToolBar *bar, const char *name, const QString &hint, int image, void (TMainForm::*command)())
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(ImageList1(image));
+    button->setIconSize(QSize(16, 16));
+    // The caption names the button; only its image shows.
+    button->setText(ShortHint(hint));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (!hint.isEmpty())
+        SetHint(button, hint);
+    if (command)
+        connect(button, &QToolButton::clicked, this, command);
+    bar->addWidget(button);
+    return button;
+}
+
+void TMainForm::CreateToolBars()
+{
+    auto toolBar = [this](const char *name) {
+        auto *bar = new QToolBar(this);
+        bar->setObjectName(QLatin1String(name));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setIconSize(QSize(16, 16));
+        bar->setFixedHeight(30);
+        bar->toggleViewAction()->setEnabled(false);
+        return bar;
+    };
+
+    StandardToolBar = toolBar("StandardToolBar");
+    SetHint(StandardToolBar, QStringLiteral("Строка компонентов"));
+    tbNew = Button(StandardToolBar, "tbNew", QStringLiteral("Создать файл (Ctrl+N)"), imgNew, &TMainForm::NewClick);
+    tbOpen = Button(StandardToolBar, "tbOpen", QStringLiteral("Открыть файл (Ctrl+O)"), imgOpen, &TMainForm::OpenClick);
+    tbSave = Button(StandardToolBar, "tbSave", QStringLiteral("Сохранить файл (Ctrl+S)"), imgSave, &TMainForm::SaveClick);
+    tbSaveAs = Button(StandardToolBar, "tbSaveAs", QStringLiteral("Сохранить файл с новым именем (Ctrl+Alt+S)"), imgSaveAs,
+                      &TMainForm::SaveAsClick);
+    StandardToolBar->addSeparator();
+    tbPrint = Button(StandardToolBar, "tbPrint", QStringLiteral("Печать записи / таблицы"), imgPrint,
+                     &TMainForm::PrintTableClick);
+    tbPrint->setMenu(PrintMenu);
+    tbPrint->setPopupMode(QToolButton::MenuButtonPopup);
+    StandardToolBar->addSeparator();
+    tbAddRecord = Button(StandardToolBar, "tbAddRecord", QStringLiteral("Добавить запись (Ins)"), imgAdd, &TMainForm::AddClick);
+    tbDelRecord = Button(StandardToolBar, "tbDelRecord", QStringLiteral("Удалить запись (Del)"), imgDelete, &TMainForm::DelClick);
+    tbEditRecord = Button(StandardToolBar, "tbEditRecord", QString(), imgEdit, &TMainForm::EditClick);
+    StandardToolBar->addSeparator();
+    tbUp = Button(StandardToolBar, "tbUp", QStringLiteral("Сместить выделенную строку вверх на 1 поз. (Ctrl+U)"), imgUp,
+                  &TMainForm::UpClick);
+    tbDown = Button(StandardToolBar, "tbDown", QStringLiteral("Сместить выделенную запись вниз на 1 поз. (Ctrl+D)"), imgDown,
+                    &TMainForm::DownClick);
+    StandardToolBar->addSeparator();
+    tbAppSettings = Button(StandardToolBar, "tbAppSettings", QStringLiteral("Настройки программы (F12)"), imgSettings,
+                           &TMainForm::SettingsClick);
+    StandardToolBar->addSeparator();
+    tbHTMLHelp = Button(StandardToolBar, "tbHTMLHelp", QStringLiteral("О программе (Shift+F1)"), imgAbout, &TMainForm::AboutClick);
+    tbExit = Button(StandardToolBar, "tbExit", QStringLiteral("Выход (Ctrl+X)"), imgExit, &TMainForm::ExitClick);
+    addToolBar(Qt::TopToolBarArea, StandardToolBar);
+    addToolBarBreak(Qt::TopToolBarArea);
+
+    OfficeToolBar = toolBar("OfficeToolBar");
+    tbCut = Button(OfficeToolBar, "tbCut", QStringLiteral("Вырезать запись (Shift+Del)"), imgCut, &TMainForm::CutClick);
+    tbCopy = Button(OfficeToolBar, "tbCopy", QStringLiteral("Копировать запись (Ctrl+Ins)"), imgCopy, &TMainForm::CopyClick);
+    tbPaste = Button(OfficeToolBar, "tbPaste", QStringLiteral("Вставить запись (Shift+Ins)"), imgPaste, &TMainForm::PasteClick);
+    OfficeToolBar->addSeparator();
+    tbWord = Button(OfficeToolBar, "tbWord", QStringLiteral("Импорт / Экспорт в Microsoft Word"), imgWord,
+                    &TMainForm::WordExportClick);
+    tbWord->setMenu(PopupWordMenu);
+    tbWord->setPopupMode(QToolButton::MenuButtonPopup);
+    tbExcel = Button(OfficeToolBar, "tbExcel", QStringLiteral("Импорт / Экспорт в Microsoft Excel"), imgExcel,
+                     &TMainForm::ExcelExportClick);
+    tbExcel->setMenu(PopupExcelMenu);
+    tbExcel->setPopupMode(QToolButton::MenuButtonPopup);
+    tbText = Button(OfficeToolBar, "tbText", QStringLiteral("Экспорт в текстовый файл (Ctrl+Alt+T)"), imgText,
+                    &TMainForm::TextExportClick);
+    tbHTML = Button(OfficeToolBar, "tbHTML", QStringLiteral("Экспорт в гипертекстовый (HTML) документ (Ctrl+Alt+H)"), imgHTML,
+                    &TMainForm::HTMLExportClick);
+    addToolBar(Qt::TopToolBarArea, OfficeToolBar);
+}
+
+// ---- commands -------------------------------------------------------------
+
+void TMainForm::NewClick() { NewFile(); }
+void TMainForm::OpenClick() { OpenFile(); }
+void TMainForm::SaveClick() { SaveFile(); }
+void TMainForm::SaveAsClick() { SaveFileAs(); }
+void TMainForm::ClearAllClick() { ClearAll(); }
+
+void TMainForm::ExitClick()
+{
+    if (ExitForm)
+        Modal::showModal(ExitForm);
+}
+
+void TMainForm::AddClick()
+{
+    if (AddDialog)
+        AddDialog();
+}
+
+void TMainForm::EditClick()
+{
+    if (ChangeDialog)
+        ChangeDialog();
+}
+
+void TMainForm::DelClick()
+{
+    if (DeleteDialog)
+        DeleteDialog(Table().row());
+}
+
+void TMainForm::UpClick() { MoveRecordUp(); }
+void TMainForm::DownClick() { MoveRecordDown(); }
+
+void TMainForm::ViewClick()
+{
+    if (RecordViewer)
+        RecordViewer();
+}
+
+void TMainForm::CutClick()
+{
+    if (CutRecord)
+        CutRecord();
+}
+
+void TMainForm::CopyClick()
+{
+    if (CopyRecord)
+        CopyRecord();
+}
+
+void TMainForm::PasteClick()
+{
+    if (PasteRecord)
+        PasteRecord();
+}
+
+void TMainForm::BufferClick()
+{
+    if (ClipboardWindow)
+        ClipboardWindow();
+}
+
+void TMainForm::PrintTableClick()
+{
+    if (PrintTable)
+        PrintTable();
+}
+
+void TMainForm::PrintRecordClick()
+{
+    if (PrintRecord)
+        PrintRecord();
+}
+
+void TMainForm::FindByColumnClick(int findBy)
+{
+    if (FindDialog)
+        FindDialog(findBy);
+}
+
+void TMainForm::pmFindClick()
+{
+    if (FindDialog)
+        FindDialog(-1);
+}
+
+void TMainForm::SortByColumnClick(int sortBy)
+{
+    if (SortDialog)
+        SortDialog(sortBy, mnuSortIncr->isChecked() ? 0 : 1);
+}
+
+void TMainForm::pmSortClick()
+{
+    if (SortDialog)
+        SortDialog(-1, -1);
+}
+
+void TMainForm::WordImportClick()
+{
+    if (!WordImportDialog)
+        return;
+    WordImportDialog();
+    FitColumns();
+    CheckTable();
+}
+
+void TMainForm::ExcelImportClick()
+{
+    if (!ExcelImportDialog)
+        return;
+    ExcelImportDialog();
+    FitColumns();
+    CheckTable();
+}
+
+void TMainForm::WordExportClick()
+{
+    if (WordExportDialog)
+        WordExportDialog();
+}
+
+void TMainForm::ExcelExportClick()
+{
+    if (ExcelExportDialog)
+        ExcelExportDialog();
+}
+
+void TMainForm::TextExportClick()
+{
+    if (TextExportDialog)
+        TextExportDialog();
+}
+
+void TMainForm::HTMLExportClick()
+{
+    if (HTMLExportDialog)
+        HTMLExportDialog();
+}
+
+void TMainForm::SettingsClick()
+{
+    if (SettingsDialog)
+        SettingsDialog();
+}
+
+void TMainForm::AboutClick()
+{
+    QMessageBox about(this);
+    about.setObjectName(QStringLiteral("AboutBox"));
+    about.setWindowTitle(QStringLiteral("О программе Varnel 5.2"));
+    about.setIconPixmap(ApplicationIcon().pixmap(48, 48));
+    about.setTextFormat(Qt::PlainText);
+    about.setText(QStringLiteral("Varnel 5.2"));
+    about.setInformativeText(QStringLiteral("Автор: разработчики адресной книги Varnel"));
+    about.setStandardButtons(QMessageBox::Ok);
+    Modal::showModal(&about);
+}
+
+void TMainForm::TableDblClick()
+{
+    const StringGrid &grid = Table();
+    const int row = grid.row();
+    if (row >= 1 && row <= grid.rowCount() - 2)
+        EditClick();
+    else
+        AddClick();
+}
+
+// ---- dropped files ----------------------------------------------------------
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList names;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            names.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    DropFiles(names);
+}
+
+void TMainForm::DropFiles(const QStringList &fileNames)
+{
+    for (const QString &name : fileNames) {
+        const QString extension = LowerAsciiLetters(FileExtension(name));
+        if (extension == QLatin1String(".doc")) {
+            if (WordImportFile)
+                WordImportFile(name);
+        } else if (extension == QLatin1String(".xls")) {
+            if (ExcelImportFile)
+                ExcelImportFile(name);
+        } else if (extension == QLatin1String(".vdb")) {
+            NewFile();
+            LoadBookFile(name);
+        } else {
+            MessageBoxes::show(QStringLiteral("Формат файлов с расширением ") + extension.mid(1)
+                                   + QStringLiteral(" не поддерживается программой"),
+                               QStringLiteral("Данный формат файлов не поддерживается"), MsgIcon::Error);
+        }
+    }
+}
+
+// ---- window -------------------------------------------------------------------
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
@@ -51,4 +802,70 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void TMainForm::ShowHint(const QString &hint)
+{
+    m_hint = hint;
+    StatusBar->showMessage(LongHint(hint).replace(QLatin1String("\n\r"), QLatin1String(" ")));
+}
+
+QString TMainForm::StatusText() const { return StatusBar->currentMessage(); }
+
+QAction *TMainForm::ShortcutItem(const QKeySequence &key) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    if (QAction *found = FindShortcut(PopupMenu1, key))
+        return found;
+    if (QAction *found = FindShortcut(PopupMenu2, key))
+        return found;
+    if (!MainMenu->isEnabled())
+        return nullptr;
+    const QList<QAction *> bar = MainMenu->actions();
+    for (QAction *top : bar) {
+        if (!top->isEnabled() || !top->isVisible())
+            continue;
+        if (QAction *found = FindShortcut(top->menu(), key))
+            return found;
+    }
+    return nullptr;
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::Enter && type != QEvent::Leave)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+
+    if (type == QEvent::Enter || type == QEvent::Leave) {
+        // The hint of the control under the pointer, or of the nearest
+        // parent that has one; leaving a control goes back to its parent.
+        QWidget *over = type == QEvent::Enter ? widget : widget->parentWidget();
+        QString hint;
+        for (QWidget *w = over; w; w = w->parentWidget()) {
+            hint = HintOf(w);
+            if (!hint.isEmpty() || w == this)
+                break;
+        }
+        if (hint != m_hint)
+            ShowHint(hint);
+        return false;
+    }
+
+    // Keys: the table's pop-up menu, then the window's, then the menu bar.
+    auto *key = static_cast<QKeyEvent *>(event);
+    QAction *item = ShortcutItem(KeyOf(key));
+    if (!item)
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Ours: the key comes back as a key press.
+        event->accept();
+        return true;
+    }
+    item->trigger();
+    return true;
 }

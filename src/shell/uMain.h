@@ -1,8 +1,46 @@
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
 
+class QAction;
+class QActionGroup;
+class QKeySequence;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
 class StringGridView;
+
+// The images of every menu and toolbar of the program (16 x 16).
+enum TImageIndex {
+    imgNew, imgOpen, imgSave, imgSaveAs, imgFileSettings, imgExit, imgFind, imgSortIncr, imgSortDecr, imgSort,
+    imgWord, imgExcel, imgText, imgHTML, imgImport, imgPrint, imgPrintRecord, imgClear, imgAdd, imgEdit,
+    imgDelete, imgCut, imgCopy, imgPaste, imgBuffer, imgView, imgDown, imgUp, imgSettings, imgTools, imgHelp,
+    imgAbout, ImageCount
+};
+// ImageList1: one image of the list (a null icon for an index outside it).
+QIcon ImageList1(int index);
+// The application's icon.
+QIcon ApplicationIcon();
+
+// Hints have a short part (the tooltip) and a long part (the status bar),
+// separated by "|"; a hint without "|" is both. The whole hint goes into the
+// tooltip, whose window shows the short part.
+void SetHint(QWidget *widget, const QString &hint);
+void SetHint(QAction *action, const QString &hint);
+QString HintOf(const QObject *object);
+
+// The common look of the program's forms: background clMoneyGreen, font
+// Tahoma 11 pixels in (0, 83, 208).
+void ApplyFormLook(QWidget *form);
+QFont FormFont();
+void CentreOnScreen(QWidget *form);
 
 // The main window: the record table and every command of the program.
 class TMainForm : public QMainWindow
@@ -14,13 +52,135 @@ public:
 
     StringGridView *TableView() const { return m_table; }
 
+    // ---- components ----
+    QMenuBar *MainMenu = nullptr;
+    QMenu *mnuFile = nullptr, *mnuTable = nullptr, *mnuRecord = nullptr, *mnuService = nullptr, *mnuHelp = nullptr;
+    QAction *mnuCreate = nullptr, *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr,
+            *mnuFileSettings = nullptr, *mnuExit = nullptr;
+    QMenu *mnuFind = nullptr;
+    QAction *mnuFindFIO = nullptr, *mnuFindAddress = nullptr, *mnuFindTelephone = nullptr, *mnuFindNote = nullptr;
+    QMenu *mnuSort = nullptr;
+    QActionGroup *SortDirection = nullptr;
+    QAction *mnuSortIncr = nullptr, *mnuSortDecr = nullptr;
+    QAction *mnuSortFIO = nullptr, *mnuSortAddress = nullptr, *mnuSortTelephone = nullptr, *mnuSortNote = nullptr;
+    QMenu *mnuImport = nullptr;
+    QAction *MicrosoftWord1 = nullptr, *MicrosoftExcel1 = nullptr;
+    QMenu *mnuExport = nullptr;
+    QAction *BMicrosoftWord1 = nullptr, *BMicrosoftExcel1 = nullptr, *BTextFile = nullptr, *BHTML1 = nullptr;
+    QAction *munPrint = nullptr, *mnuClearAll = nullptr;
+    QAction *mnuAdd = nullptr, *mnuEdit = nullptr, *mnuDel = nullptr, *mnuCut = nullptr, *mnuCopy = nullptr,
+            *mnuPaste = nullptr, *mnuBuffer = nullptr, *mnuPrint = nullptr, *mnuView = nullptr, *mnuDown = nullptr,
+            *mnuUp = nullptr;
+    QAction *mnuAppSettings = nullptr, *mnuAppTools = nullptr, *mnuHTMLHelp = nullptr, *mnuAbout = nullptr;
+
+    QMenu *PopupMenu1 = nullptr; // the table's
+    QAction *pmAdd = nullptr, *pmDel = nullptr, *pmEdit = nullptr, *pmUp = nullptr, *pmDown = nullptr,
+            *pmClearAll = nullptr, *pmFind = nullptr, *pmSort = nullptr;
+    QMenu *PopupMenu2 = nullptr; // the window's own
+    QAction *pmCreateFile = nullptr, *pmOpenFile = nullptr, *pmSaveFile = nullptr, *pmSaveFileAs = nullptr,
+            *pmPrintTable = nullptr, *pmExit = nullptr;
+    QMenu *PrintMenu = nullptr;
+    QAction *N23 = nullptr, *N24 = nullptr;
+    QMenu *PopupWordMenu = nullptr;
+    QAction *MicrosoftWord2 = nullptr, *MicrosoftWord3 = nullptr;
+    QMenu *PopupExcelMenu = nullptr;
+    QAction *MicrosoftExcel2 = nullptr, *MicrosoftExcel3 = nullptr;
+
+    QToolBar *StandardToolBar = nullptr;
+    QToolButton *tbNew = nullptr, *tbOpen = nullptr, *tbSave = nullptr, *tbSaveAs = nullptr, *tbPrint = nullptr,
+                *tbAddRecord = nullptr, *tbDelRecord = nullptr, *tbEditRecord = nullptr, *tbUp = nullptr,
+                *tbDown = nullptr, *tbAppSettings = nullptr, *tbHTMLHelp = nullptr, *tbExit = nullptr;
+    QToolBar *OfficeToolBar = nullptr;
+    QToolButton *tbCut = nullptr, *tbCopy = nullptr, *tbPaste = nullptr, *tbWord = nullptr, *tbExcel = nullptr,
+                *tbText = nullptr, *tbHTML = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    QPlainTextEdit *Memo1 = nullptr; // hidden; takes the print font of the settings
+
+    // ---- where the other windows plug in ----
+    // Each is empty until the window that does the work exists; a command
+    // whose hook is empty does nothing.
+    std::function<void()> AddDialog;                    // TAddForm, modal
+    std::function<void()> ChangeDialog;                 // TChangeForm, modal
+    std::function<void(int selectedRow)> DeleteDialog;  // TDelForm: its SelectedRow, then modal
+    std::function<void()> RecordViewer;                 // TLookForm, modeless
+    // TFindForm: select item findBy (0..3) of FindBy, or leave it as it was
+    // (-1); the dialog then resets its height, check boxes, edits and
+    // buttons for a new search and opens modally.
+    std::function<void(int findBy)> FindDialog;
+    // TSortForm: select item sortBy (0..3) of SortBy and item direction
+    // (0 ascending, 1 descending) of RadioGroup1, or leave both as they are
+    // (-1, -1); then modal.
+    std::function<void(int sortBy, int direction)> SortDialog;
+    std::function<void()> WordImportDialog, ExcelImportDialog; // modal
+    // A dropped document: the import runs for that file without the dialog.
+    std::function<void(const QString &fileName)> WordImportFile, ExcelImportFile;
+    std::function<void()> WordExportDialog, ExcelExportDialog, TextExportDialog, HTMLExportDialog; // modal
+    std::function<void()> PrintTable, PrintRecord;
+    std::function<void()> CutRecord, CopyRecord, PasteRecord, ClipboardWindow;
+    std::function<void()> SettingsDialog; // TSettingsForm, modal
+
+    // ---- commands ----
+    void NewClick();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
+    void ExitClick();
+    void ClearAllClick();
+    void AddClick();
+    void EditClick();
+    void DelClick();
+    void UpClick();
+    void DownClick();
+    void ViewClick();
+    void CutClick();
+    void CopyClick();
+    void PasteClick();
+    void BufferClick();
+    void PrintTableClick();
+    void PrintRecordClick();
+    void FindByColumnClick(int findBy); // the menu bar's "Поиск" items
+    void pmFindClick();
+    void SortByColumnClick(int sortBy); // the menu bar's "Сортировка" column items
+    void pmSortClick();
+    void WordImportClick();
+    void ExcelImportClick();
+    void WordExportClick();
+    void ExcelExportClick();
+    void TextExportClick();
+    void HTMLExportClick();
+    void SettingsClick();
+    void AboutClick();
+    void TableDblClick();
+
+    // The dropped files, in the order given.
+    void DropFiles(const QStringList &fileNames);
+    // The item a key reaches: the table's pop-up menu first, then the
+    // window's, then the menu bar; nullptr when none (or none enabled) has it.
+    QAction *ShortcutItem(const QKeySequence &key) const;
+    // The long part of the application's current hint, as the status bar shows it.
+    void ShowHint(const QString &hint);
+    QString StatusText() const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
+    void CreateMenus();
+    void CreatePopupMenus();
+    void CreateToolBars();
+    QAction *Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut, int image,
+                  void (TMainForm::*command)() = nullptr, const QString &hint = QString());
+    QToolButton *Button(QToolBar *bar, const char *name, const QString &hint, int image,
+                        void (TMainForm::*command)());
 
     StringGridView *m_table = nullptr;
+    QString m_hint;
+    bool m_dropping = false;
 };
 
 // The main window, once created; nullptr before and after.

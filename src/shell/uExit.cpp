@@ -1,0 +1,92 @@
+#include "shell/uExit.h"
+
+#include "look/DialogDrag.h"
+#include "shell/FileCommands.h"
+#include "shell/uMain.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TExitForm *ExitForm = nullptr;
+
+TExitForm::TExitForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    ExitForm = this;
+    setObjectName(QStringLiteral("ExitForm"));
+    setWindowTitle(QStringLiteral("Выход"));
+    ApplyFormLook(this);
+    setFixedSize(225, 97);
+
+    ExitVariant = new QGroupBox(QStringLiteral("Выход"), this);
+    ExitVariant->setObjectName(QStringLiteral("ExitVariant"));
+    ExitVariant->setGeometry(6, 2, 142, 91);
+    SetHint(ExitVariant, QStringLiteral("Настройки выхода"));
+    auto *column = new QVBoxLayout(ExitVariant);
+    column->setContentsMargins(8, 2, 4, 4);
+    column->setSpacing(0);
+    m_items = new QButtonGroup(this);
+    const QString captions[4] = {QStringLiteral("Выход с сохранением"), QStringLiteral("Выход без сохранения"),
+                                 QStringLiteral("Сохранить без выхода"), QStringLiteral("Отмена")};
+    for (int i = 0; i < 4; ++i) {
+        ExitItems[i] = new QRadioButton(captions[i], ExitVariant);
+        ExitItems[i]->setObjectName(QStringLiteral("ExitVariant%1").arg(i));
+        m_items->addButton(ExitItems[i], i);
+        column->addWidget(ExitItems[i]);
+    }
+    ExitItems[ExitWithSave]->setChecked(true);
+
+    OkBut = new QPushButton(QStringLiteral("OK"), this);
+    OkBut->setObjectName(QStringLiteral("OkBut"));
+    OkBut->setGeometry(154, 66, 65, 25);
+    OkBut->setDefault(true);
+    OkBut->setAutoDefault(true);
+    SetHint(OkBut, QStringLiteral("Применить выход"));
+    connect(OkBut, &QPushButton::clicked, this, &TExitForm::OkButClick);
+
+    // The form is centred on the screen and can be dragged by its client area.
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
+
+TExitForm::~TExitForm()
+{
+    if (ExitForm == this)
+        ExitForm = nullptr;
+}
+
+int TExitForm::ItemIndex() const { return m_items->checkedId(); }
+
+void TExitForm::SetItemIndex(int index)
+{
+    if (index >= 0 && index < 4)
+        ExitItems[index]->setChecked(true);
+}
+
+void TExitForm::OkButClick()
+{
+    switch (ItemIndex()) {
+    case ExitWithSave:
+        ExitAllowed = true;
+        SaveFile();
+        done(QDialog::Accepted);
+        EndProgram();
+        break;
+    case ExitWithoutSave:
+        ExitAllowed = true;
+        done(QDialog::Accepted);
+        EndProgram();
+        break;
+    case SaveWithoutExit:
+        SaveFile();
+        done(QDialog::Accepted);
+        break;
+    default:
+        done(QDialog::Rejected);
+        break;
+    }
+}
