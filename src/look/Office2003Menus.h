@@ -1,0 +1,155 @@
+#pragma once
+
+// The Office 2003 menu painter: every menu of the program, menu bars and
+// pop-up menus alike, is measured and drawn by a TOffice2003Menu. The painter
+// works on a QPainter and a rectangle; TOffice2003MenuStyle (a QProxyStyle)
+// routes the menus' own measuring and drawing to it.
+//
+// Coordinates follow the rule of the owner-draw rectangle: R.Right and
+// R.Bottom below are exclusive (left + width, top + height). The gutter edge G
+// is measured from the item's left edge, so an item at x 0 has its gutter at
+// x 0 .. G - 1 and its text from x G + 5.
+
+#include <QColor>
+#include <QFlags>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QStringView>
+#include <QStyle>
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <span>
+
+class QAction;
+class QKeySequence;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QStyle;
+class QWidget;
+class TOffice2003MenuStyle;
+
+// The owner-draw state of one item, as the menus report it.
+enum TOwnerDrawStateFlag {
+    odSelected = 0x1, // pop-up item under the cursor; menu-bar item whose menu is open
+    odDisabled = 0x2,
+    odDefault = 0x4,  // the menu's default item
+    odHotLight = 0x8, // pointer over a menu-bar item whose menu is not open
+};
+Q_DECLARE_FLAGS(TOwnerDrawState, TOwnerDrawStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TOwnerDrawState)
+
+// What the painter needs of one item. The texts are views: the caller keeps
+// their storage alive for the call.
+struct TMenuItem {
+    QStringView Caption;         // "&" marks the access key
+    QStringView ShortCut;        // already in menu form ("Ctrl+Alt+S"), may be empty
+    const QIcon *Image = nullptr; // the item's image; null or a null icon: no image
+    QSize Images;                // the menu's image size; empty: the menu has no images
+    bool Bar = false;            // a top-level item of a menu bar
+    bool Separator = false;
+    bool Enabled = true;
+    bool Checked = false;
+    bool RadioItem = false;
+
+    bool HasImages() const { return !Images.isEmpty(); }
+    bool HasImage() const { return Image && !Image->isNull(); }
+};
+
+// The size of the program's menu images (the main window's image list).
+inline constexpr QSize MenuImageSize{16, 16};
+
+class TOffice2003Menu
+{
+public:
+    TOffice2003Menu();
+    ~TOffice2003Menu();
+    TOffice2003Menu(const TOffice2003Menu &) = delete;
+    TOffice2003Menu &operator=(const TOffice2003Menu &) = delete;
+
+    QFont Font;         // font of all menu texts: Tahoma, 11 pixels, regular, black
+    int MinWidth = 0;   // least width of a pop-up item
+    int MinHeight = 22; // least height of a pop-up item; gutter of separators without images
+    int BarLeft = 0;    // x where the empty part of the menu bar begins
+    int BarRightInset = 0; // distance kept from the right end of the clip rectangle
+
+    // Hooks a menu bar or pop-up menu, every level below it: its items are
+    // drawn (and pop-up items measured) by this painter from now on. Menus
+    // added to it later are hooked as they arrive. WithImages: the menu uses
+    // the program's 16 x 16 image list.
+    void Attach(QMenuBar *Menu, bool WithImages = true);
+    void Attach(QMenu *Menu, bool WithImages = true);
+    // Hooks one item and all its descendants (the item's own drawing follows
+    // the menu that holds it).
+    void Attach(QAction *Item, bool WithImages = true);
+
+    void DrawItem(const TMenuItem &Item, QPainter &Canvas, const QRect &R, TOwnerDrawState State) const;
+    void MeasureItem(const TMenuItem &Item, int &Width, int &Height) const;
+
+    // The bar's tail: the gradient from BarLeft to ClipRight - BarRightInset
+    // over the rows Top .. Bottom - 1, skipping the columns of Skip (an item
+    // that paints over them anyway).
+    void DrawBarTail(QPainter &Canvas, int Top, int Bottom, int ClipLeft, int ClipRight, const QRect &Skip = QRect()) const;
+
+    // The adapter that routes a menu's measuring and drawing to this painter.
+    TOffice2003MenuStyle *Style(bool WithImages);
+
+private:
+    const QFont &BoldFont() const;
+
+    mutable QFont mBoldFont;
+    mutable QFont mBoldBase;
+    std::unique_ptr<TOffice2003MenuStyle> mStyles[2];
+};
+
+// Program-wide objects, from CreateMenuPainter() to FreeMenuPainter().
+extern TOffice2003Menu *MenuPainter;
+extern QImage *CheckGlyph;    // 12 x 12, transparent, black tick
+extern QImage *RadioGlyph;    // 12 x 12, transparent, black dot
+extern QImage *ScratchBitmap; // greys out images
+
+// Creates MenuPainter and the glyph and scratch bitmaps (safe to call twice).
+void CreateMenuPainter();
+// Frees them again; menus still attached fall back to the application style.
+void FreeMenuPainter();
+
+// The glyphs' pixels, (x, y).
+struct TGlyphPoint {
+    int x;
+    int y;
+};
+extern const std::array<TGlyphPoint, 21> CheckGlyphPoints;
+extern const std::array<TGlyphPoint, 32> RadioGlyphPoints;
+QImage MakeGlyph(std::span<const TGlyphPoint> Points);
+
+// Colour fills and image greying used by the painter.
+void GradientFill(QPainter &Canvas, const QRect &Rect, bool Horizontal, std::span<const QColor> Colours);
+void GradientFill(QPainter &Canvas, const QRect &Rect, bool Horizontal, std::initializer_list<QColor> Colours);
+void DrawGrayImage(QPainter &Canvas, const QIcon &Images, QSize ImageSize, int X, int Y);
+
+// A shortcut in menu form: "Shift+", "Ctrl+", "Alt+" in this order, then the
+// key's name (Ins, Del, BkSp, F1 ...). Writes at most Capacity characters into
+// Buffer and returns the count; the QString form allocates.
+int ShortCutToText(const QKeySequence &ShortCut, char16_t *Buffer, int Capacity);
+QString ShortCutToText(const QKeySequence &ShortCut);
+
+// The owner-draw state of an item as Qt's menus describe it. A menu-bar item
+// is selected while its menu is open (State_Sunken) and hot-lit while the
+// pointer is over it with no menu open.
+TOwnerDrawState OwnerDrawState(QStyle::State State, bool Bar, bool DefaultItem);
+
+// The font in which forms measure their menu-bar captions: the stand-in for
+// the system's window-caption font, Tahoma bold 11 pixels (8 points at 96 dpi,
+// the caption font of the classic Windows scheme). Each call makes a new font.
+QFont SystemCaptionFont();
+
+// BarLeft of a form: the text widths of Captions in SystemCaptionFont, added,
+// plus Extra.
+int MenuBarLeft(std::initializer_list<QStringView> Captions, int Extra);
+// BarRightInset of a form: (outer width - client width) div 2.
+int MenuBarRightInset(const QWidget *Form);

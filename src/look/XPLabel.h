@@ -1,0 +1,78 @@
+#pragma once
+
+// TXPLabel: a caption with an offset shadow, drawn on its parent (the label
+// has no background of its own).
+
+#include "look/XPCaption.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <QMenu>
+
+class TXPLabel : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(XPLook::TCaptionAlignment CaptionAlignment READ CaptionAlignment WRITE SetCaptionAlignment)
+    Q_PROPERTY(QColor ForegroundColor READ ForegroundColor WRITE SetForegroundColor)
+    Q_PROPERTY(QColor BackgroundColor READ BackgroundColor WRITE SetBackgroundColor)
+    Q_PROPERTY(int Offset READ Offset WRITE SetOffset)
+public:
+    explicit TXPLabel(QWidget *parent = nullptr);
+    ~TXPLabel() override;
+
+    static constexpr QSize NewSize{47, 14};
+
+    QString Caption() const { return mCaption; }
+    void SetCaption(const QString &caption);
+    bool AutoSize() const { return mAutoSize; }
+    void SetAutoSize(bool autoSize);
+    TCaptionAlignment CaptionAlignment() const { return mAlignment; }
+    void SetCaptionAlignment(TCaptionAlignment alignment);
+    QColor ForegroundColor() const { return mForeground; }
+    void SetForegroundColor(const QColor &colour);
+    QColor BackgroundColor() const { return mBackground; }
+    void SetBackgroundColor(const QColor &colour);
+    int Offset() const { return mOffset; }
+    void SetOffset(int offset);
+
+    // The pop-up menu shown on a context click (not owned).
+    QMenu *PopupMenu() const { return mPopupMenu; }
+    void SetPopupMenu(QMenu *menu) { mPopupMenu = menu; }
+
+    // The size AutoSize gives: the caption's text width and height + Offset.
+    QSize AutoSizeFor() const;
+
+signals:
+    void OnMouseEnter(QObject *Sender);
+    void OnMouseLeave(QObject *Sender);
+    void OnClick(QObject *Sender);
+    void OnDblClick(QObject *Sender);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void AdjustBounds();
+
+    QString mCaption;
+    bool mAutoSize = true;
+    TCaptionAlignment mAlignment = caLeft;
+    QColor mForeground{255, 255, 255};
+    QColor mBackground{16, 28, 136};
+    int mOffset = 1;
+    int mAccessKeyId = 0;
+    bool mPressed = false;
+    QPointer<QMenu> mPopupMenu;
+};
