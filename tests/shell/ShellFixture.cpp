@@ -1,0 +1,102 @@
+#include "ShellFixture.h"
+
+#include "platform/ModuleLoader.h"
+#include "platform/StringGrid.h"
+#include "platform/SystemInfo.h"
+#include "shell/FileCommands.h"
+#include "shell/Forms.h"
+#include "shell/Startup.h"
+#include "shell/uMain.h"
+#include "store/BookFile.h"
+#include "store/RecordTable.h"
+
+#include <QApplication>
+#include <QFile>
+
+void ShellFixture::SetUp()
+{
+    SeamFixture::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
+    SetCommandLineParameters({});
+    SetSaveAsExporter({});
+    StartAutosave(0);
+    FillColumnTitles();
+    ClearTableRows();
+    Table().setRow(1);
+    FileIsOpen = true; // the window's creation must reset these
+    CurrentFileName = QStringLiteral("left over");
+    IsSorted = false;
+    ExitAllowed = false;
+    FileLabel = 254;
+    CreateForms();
+    ASSERT_NE(MainForm, nullptr);
+    MainForm->show();
+    QApplication::setActiveWindow(MainForm);
+    MainForm->TableView()->setFocus();
+}
+
+void ShellFixture::TearDown()
+{
+    ExitAllowed = true;
+    DestroyForms();
+    SystemInfo::setScreenSizeForTesting(QSize());
+    ExitAllowed = false;
+    StartAutosave(0);
+    SetSaveAsExporter({});
+    ClearTableRows();
+    SeamFixture::TearDown();
+}
+
+void ShellFixture::PutRecords(const QList<QStringList> &records)
+{
+    StringGrid &grid = Table();
+    grid.setRowCount(int(records.size()) + 2);
+    for (int r = 0; r < records.size(); ++r)
+        for (int c = 0; c < FieldCount; ++c)
+            grid.setCell(c + 1, r + 1, c < records[r].size() ? records[r][c] : QString());
+    grid.clearRow(grid.rowCount() - 1);
+    RenumberRows();
+}
+
+QList<QStringList> ShellFixture::TableRecords()
+{
+    QList<QStringList> records;
+    const StringGrid &grid = Table();
+    for (int r = 1; r <= grid.rowCount() - 2; ++r) {
+        QStringList fields;
+        for (int c = 1; c <= FieldCount; ++c)
+            fields.append(grid.cell(c, r));
+        records.append(fields);
+    }
+    return records;
+}
+
+QString ShellFixture::MakeBook(const QString &name, const QList<QStringList> &records)
+{
+    const QString path = Path(name);
+    PutRecords(records);
+    SaveBookFile(path);
+    ClearTableRows();
+    return path;
+}
+
+QList<QStringList> ShellFixture::BookRecords(const QString &name)
+{
+    QList<QStringList> records;
+    QFile file(EnsureExtension(name, QStringLiteral(".vdb")));
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != BookFileSize)
+        return records;
+    const auto *book = reinterpret_cast<const TBookFile *>(bytes.constData());
+    const int count = qBound(0, int(book->count()), MaxEntries);
+    for (int i = 0; i + 1 < count; ++i) {
+        QStringList fields;
+        for (int c = 1; c <= FieldCount; ++c)
+            fields.append(FieldText(book->Entries[i].field(c)));
+        records.append(fields);
+    }
+    return records;
+}
