@@ -1,6 +1,5 @@
 #include "platform/Cp1251.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <array>
 
@@ -8,7 +7,8 @@ namespace {
 
 struct Tables {
     std::array<char16_t, 256> toUnicode{};
-    QHash<char16_t, unsigned char> fromUnicode; // only for characters >= 0x80
+    // For characters from 0x80 on: their byte, or 0 when the code page lacks them.
+    std::array<unsigned char, 0x10000> fromUnicode{};
 
     Tables()
     {
@@ -24,7 +24,7 @@ struct Tables {
             // The code page's one unassigned byte (0x98) decodes to U+FFFD; it
             // must never be produced by encoding.
             if (i >= 0x80 && c != 0xFFFD)
-                fromUnicode.insert(c, uchar(i));
+                fromUnicode[c] = uchar(i);
         }
     }
 };
@@ -53,20 +53,26 @@ QString decode(const char *data, qsizetype length)
 
 QString decode(QByteArrayView bytes) { return decode(bytes.data(), bytes.size()); }
 
-QByteArray encode(QStringView text)
+qsizetype encodeInto(QStringView text, char *out, qsizetype capacity)
 {
     const auto &back = tables().fromUnicode;
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char *dst = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = qMin(text.size(), capacity);
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
-            dst[i] = char(c);
+            out[i] = char(c);
         } else {
-            const auto it = back.constFind(c);
-            dst[i] = it == back.cend() ? '?' : char(*it);
+            const unsigned char b = back[c];
+            out[i] = b ? char(b) : '?';
         }
     }
+    return n;
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    encodeInto(text, out.data(), out.size());
     return out;
 }
 
@@ -74,7 +80,7 @@ bool canEncode(QStringView text)
 {
     const auto &back = tables().fromUnicode;
     for (QChar ch : text) {
-        if (ch.unicode() >= 0x80 && !back.contains(ch.unicode()))
+        if (ch.unicode() >= 0x80 && back[ch.unicode()] == 0)
             return false;
     }
     return true;

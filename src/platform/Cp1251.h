@@ -15,6 +15,9 @@ QString decode(const char *data, qsizetype length);
 // Characters the code page lacks become '?'.
 QByteArray encode(QStringView text);
 
+// Encodes at most capacity characters of text into out; returns how many.
+qsizetype encodeInto(QStringView text, char *out, qsizetype capacity);
+
 // True when every character of text exists in the code page.
 bool canEncode(QStringView text);
 

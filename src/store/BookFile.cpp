@@ -36,9 +36,7 @@ QString FieldText(const TField &field)
 
 void SetFieldText(TField &field, const QString &text)
 {
-    const QByteArray bytes = Cp1251::encode(QStringView(text).left(FieldLength));
-    field.Length = uint8_t(bytes.size());
-    std::memcpy(field.Text, bytes.constData(), size_t(bytes.size()));
+    field.Length = uint8_t(Cp1251::encodeInto(text, field.Text, FieldLength));
 }
 
 QString CutToField(const QString &text) { return text.left(FieldLength); }
