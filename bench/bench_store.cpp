@@ -213,3 +213,14 @@ int main(int argc, char **argv)
                                                   {"ProgressSteps20000", "Baseline_ReadDecode", 1.0},
                                                   {"SaveFullTable", "Baseline_BareWrite", 3.0}});
 }
+
+namespace {
+void TableToBlockFull(benchmark::State &state)
+{
+    prepare();
+    LoadBookFile(fullFile());
+    for (auto _ : state)
+        TableToBlock();
+}
+} // namespace
+BENCHMARK(TableToBlockFull)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@ namespace {
 
 struct Tables {
     std::array<char16_t, 256> toUnicode{};
-    // For characters from 0x80 on: their byte, or 0 when the code page lacks them.
+    // Every UTF-16 unit's byte; '?' for the characters the code page lacks.
     std::array<unsigned char, 0x10000> fromUnicode{};
 
     Tables()
@@ -15,6 +15,7 @@ struct Tables {
         QByteArray all(256, '\0');
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
+        fromUnicode.fill('?');
         QStringDecoder decoder("windows-1251");
         const QString decoded = decoder.decode(all);
         Q_ASSERT(decoded.size() == 256);
@@ -23,7 +24,7 @@ struct Tables {
             toUnicode[i] = c;
             // The code page's one unassigned byte (0x98) decodes to U+FFFD; it
             // must never be produced by encoding.
-            if (i >= 0x80 && c != 0xFFFD)
+            if (c != 0xFFFD)
                 fromUnicode[c] = uchar(i);
         }
     }
@@ -55,17 +56,11 @@ QString decode(QByteArrayView bytes) { return decode(bytes.data(), bytes.size())
 
 qsizetype encodeInto(QStringView text, char *out, qsizetype capacity)
 {
-    const auto &back = tables().fromUnicode;
+    const unsigned char *back = tables().fromUnicode.data();
+    const char16_t *src = text.utf16();
     const qsizetype n = qMin(text.size(), capacity);
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            out[i] = char(c);
-        } else {
-            const unsigned char b = back[c];
-            out[i] = b ? char(b) : '?';
-        }
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char(back[src[i]]);
     return n;
 }
 
@@ -80,7 +75,7 @@ bool canEncode(QStringView text)
 {
     const auto &back = tables().fromUnicode;
     for (QChar ch : text) {
-        if (ch.unicode() >= 0x80 && back[ch.unicode()] == 0)
+        if (back[ch.unicode()] == '?' && ch != QLatin1Char('?'))
             return false;
     }
     return true;

@@ -163,9 +163,11 @@ void TableToBlock()
     // ever, the rows beyond the last slot are not written.
     const int count = qMin(grid.rowCount() - 1, MaxEntries);
     block.setCount(count);
-    for (int c = FIOColumn; c <= NoteColumn; ++c) {
-        for (int r = 1; r <= count; ++r)
-            SetFieldText(block.Entries[r - 1].field(c), grid.cell(c, r));
+    // Slot by slot, so the block is written front to back.
+    for (int r = 1; r <= count; ++r) {
+        TEntry &entry = block.Entries[r - 1];
+        for (int c = FIOColumn; c <= NoteColumn; ++c)
+            SetFieldText(entry.field(c), grid.cell(c, r));
     }
     block.Sorted = IsSorted ? 1 : 0;
     block.Modified = 0;
