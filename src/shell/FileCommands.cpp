@@ -7,6 +7,7 @@
 #include "store/RecordTable.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <limits>
 
@@ -127,13 +128,14 @@ void SetSaveAsExporter(SaveAsExporter hook) { exporter() = std::move(hook); }
 
 QTimer &SaveTimer()
 {
-    static QTimer *timer = [] {
-        auto *t = new QTimer(QCoreApplication::instance());
-        t->setObjectName(QStringLiteral("SaveTimer"));
-        t->setInterval(0);
-        QObject::connect(t, &QTimer::timeout, &SaveTimerTimer);
-        return t;
-    }();
+    // Owned by the application object; made again for a new one.
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setObjectName(QStringLiteral("SaveTimer"));
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, &SaveTimerTimer);
+    }
     return *timer;
 }
 
