@@ -24,10 +24,10 @@ TExitForm::TExitForm(QWidget *parent)
 
     ExitVariant = new QGroupBox(QStringLiteral("Выход"), this);
     ExitVariant->setObjectName(QStringLiteral("ExitVariant"));
-    ExitVariant->setGeometry(6, 2, 142, 91);
+    ExitVariant->setGeometry(4, 0, 162, 93);
     SetHint(ExitVariant, QStringLiteral("Настройки выхода"));
     auto *column = new QVBoxLayout(ExitVariant);
-    column->setContentsMargins(8, 2, 4, 4);
+    column->setContentsMargins(6, 2, 2, 4);
     column->setSpacing(0);
     m_items = new QButtonGroup(this);
     const QString captions[4] = {QStringLiteral("Выход с сохранением"), QStringLiteral("Выход без сохранения"),
@@ -42,7 +42,7 @@ TExitForm::TExitForm(QWidget *parent)
 
     OkBut = new QPushButton(QStringLiteral("OK"), this);
     OkBut->setObjectName(QStringLiteral("OkBut"));
-    OkBut->setGeometry(154, 66, 65, 25);
+    OkBut->setGeometry(171, 64, 50, 25);
     OkBut->setDefault(true);
     OkBut->setAutoDefault(true);
     SetHint(OkBut, QStringLiteral("Применить выход"));
