@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "look/Office2003Menus.h"
+#include "look/XPHintWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SingleInstance.h"
@@ -57,6 +59,7 @@ void CheckScreen()
 
 void ModuleSetUp()
 {
+    CreateMenuPainter();
     CheckScreen();
     FillColumnTitles();
 }
@@ -100,6 +103,7 @@ void Shutdown()
     }
     FreeLibraryByName(QStringLiteral("Docbridge.dll"));
     FreeLibraryByName(QStringLiteral("Fieldcheck.dll"));
+    FreeMenuPainter();
 }
 
 int RunVarnel()
@@ -110,6 +114,7 @@ int RunVarnel()
         Shutdown();
         return 0;
     }
+    InstallHintWindow(IsXPSystem());
     MessageBoxes::warningDialog(QStringLiteral("ВНИМАНИЕ!\n\rВЫ ПОЛЬЗУЕТЕСЬ БЕТА-ВЕРСИЕЙ ЭТОЙ ПРОГРАММЫ.\n\r"
                                                "В НЕЙ МОГУТ БЫТЬ ОШИБКИ!\n\r"
                                                "ИСПОЛЬЗОВАНИЕ ЭТОЙ ПРОГРАММЫ ПОСЛЕ ВЫХОДА ОБНОВЛЕНИЯ НЕЖЕЛАТЕЛЬНО!!!"));
