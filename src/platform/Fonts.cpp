@@ -9,10 +9,6 @@ QString wineFontDirectory() { return QStringLiteral("/usr/share/wine/fonts"); }
 
 void registerProgramFonts()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     struct Family { QString name; QStringList files; };
     const Family families[] = {
         {QStringLiteral("Tahoma"), {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}},

@@ -5,7 +5,8 @@
 namespace Fonts {
 
 // Registers Tahoma and MS Sans Serif from Debian's fonts-wine when fontconfig
-// does not know them already. Safe to call more than once.
+// does not know them already. Safe to call more than once, also
+// for each new application object.
 void registerProgramFonts();
 
 // The folder searched for those fonts (Debian's fonts-wine).

@@ -1,7 +1,11 @@
 #include "platform/StringGrid.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 
 namespace {
 const QString emptyText;
@@ -159,24 +163,115 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
 
 namespace {
 
-// The number column: its width is the grid's width of column 0.
-class NumberHeader : public QHeaderView
+// A cell's text starts 2 pixels in from its left line, as in a string grid,
+// so a column fitted to its widest text + 5 shows every text whole.
+constexpr int cellTextIndent = 2;
+
+void drawCellText(QPainter *painter, const QRect &cell, const QString &text)
+{
+    painter->drawText(cell.adjusted(cellTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+// A fixed cell (title row, number column): the header's face, then the text.
+void drawFixedCell(QPainter *painter, const QWidget *widget, const QRect &rect, const QString &text)
+{
+    QStyleOptionHeader option;
+    option.initFrom(widget);
+    option.rect = rect;
+    option.position = QStyleOptionHeader::Middle;
+    widget->style()->drawControl(QStyle::CE_HeaderSection, &option, painter, widget);
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    drawCellText(painter, rect, text);
+}
+
+class FixedHeader : public QHeaderView
 {
 public:
-    NumberHeader(StringGrid *grid, QWidget *parent)
-        : QHeaderView(Qt::Vertical, parent)
+    FixedHeader(Qt::Orientation orientation, StringGrid *grid, QWidget *parent)
+        : QHeaderView(orientation, parent)
         , m_grid(grid)
     {
     }
+    // The number column is as wide as the grid's column 0.
     QSize sizeHint() const override
     {
         QSize size = QHeaderView::sizeHint();
-        size.setWidth(m_grid->colWidth(0));
+        if (orientation() == Qt::Vertical)
+            size.setWidth(m_grid->colWidth(0));
         return size;
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+        painter->save();
+        painter->setFont(font());
+        drawFixedCell(painter, this, rect, text);
+        painter->restore();
     }
 
 private:
     StringGrid *m_grid;
+};
+
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget *widget = item.widget;
+        QStyle *style = widget ? widget->style() : nullptr;
+        const QString text = item.text;
+        item.text.clear();
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        painter->save();
+        const bool selected = item.state & QStyle::State_Selected;
+        painter->setPen(item.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(item.font);
+        drawCellText(painter, item.rect, text);
+        painter->restore();
+    }
+};
+
+// The top-left cell, where the title row meets the number column: it shows
+// the grid's cell (0, 0) like the other titles.
+class CornerTitle : public QObject
+{
+public:
+    CornerTitle(StringGrid *grid, QAbstractButton *corner)
+        : QObject(corner)
+        , m_grid(grid)
+        , m_corner(corner)
+    {
+        corner->installEventFilter(this);
+        connect(grid, &StringGrid::cellChanged, this, [this](int col, int row) {
+            if (col == 0 && row == 0)
+                m_corner->update();
+        });
+        connect(grid, &StringGrid::reset, m_corner, qOverload<>(&QWidget::update));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_corner || event->type() != QEvent::Paint)
+            return false;
+        QPainter painter(m_corner);
+        painter.setFont(m_corner->parentWidget() ? m_corner->parentWidget()->font() : m_corner->font());
+        drawFixedCell(&painter, m_corner, m_corner->rect(), m_grid->cell(0, 0));
+        return true;
+    }
+
+private:
+    StringGrid *m_grid;
+    QAbstractButton *m_corner;
 };
 
 } // namespace
@@ -186,7 +281,9 @@ StringGridView::StringGridView(StringGrid *grid, QWidget *parent)
     , m_grid(grid)
     , m_model(new StringGridModel(grid, this))
 {
-    setVerticalHeader(new NumberHeader(grid, this));
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, grid, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, grid, this));
+    setItemDelegate(new CellDelegate(this));
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -203,6 +300,10 @@ StringGridView::StringGridView(StringGrid *grid, QWidget *parent)
     verticalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setSectionsClickable(false);
+
+    if (auto *corner = findChild<QAbstractButton *>())
+        new CornerTitle(grid, corner);
+    setCornerButtonEnabled(false);
 
     connect(grid, &StringGrid::colWidthChanged, this, [this](int, int) { applyWidths(); });
     connect(grid, &StringGrid::currentRowChanged, this, &StringGridView::followCurrentRow);

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <cmath>
 #include <vector>
 
 std::array<QString, TableColumns> ColumnTitles;
@@ -39,31 +40,32 @@ namespace {
 
 // Advance widths of the characters a cell can hold, per font. Every such
 // character comes from the one 256-character code page, so the table is
-// small and each width is measured once.
+// small and each width is measured once. Advances are fractional: a text's
+// width is their sum, rounded up once at the end.
 class CharWidths
 {
 public:
     explicit CharWidths(const QFont &font)
         : m_metrics(font)
     {
-        m_widths.assign(0x10000, -1);
+        m_widths.assign(0x10000, -1.0);
     }
 
     int width(const QString &text)
     {
-        int total = 0;
+        qreal total = 0;
         for (QChar ch : text) {
-            int &w = m_widths[ch.unicode()];
+            qreal &w = m_widths[ch.unicode()];
             if (w < 0)
                 w = m_metrics.horizontalAdvance(ch);
             total += w;
         }
-        return total;
+        return int(std::ceil(total));
     }
 
 private:
-    QFontMetrics m_metrics;
-    std::vector<int> m_widths;
+    QFontMetricsF m_metrics;
+    std::vector<qreal> m_widths;
 };
 
 CharWidths &widthsFor(const QFont &font)
