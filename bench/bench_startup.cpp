@@ -8,6 +8,10 @@
 //   start-up (module set-up, lock, test-version warning, all windows, the
 //   main window shown and idle, shutdown) against showing an empty window.
 //
+// - Process: the whole start of a process, from exec to exit: the program
+//   (bench/probes/startup_probe) up to its shown, idle main window and its
+//   shutdown, against a Qt program that shows one empty window.
+//
 // The test-version warning is answered through the message-box seam; the
 // message loop is replaced by one that runs until idle and returns.
 #include "platform/Fonts.h"
@@ -22,6 +26,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QTemporaryDir>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <QWidget>
 #include <cstdio>
 #include <map>
@@ -149,6 +156,45 @@ void WarmStartupToIdleMainWindow(benchmark::State &state)
         state.SkipWithError("the main window was not shown");
 }
 
+// ---- process: exec to exit ----------------------------------------------------
+
+extern "C" char **environ;
+
+// Runs one program to its end; false when it failed.
+bool RunProcess(const std::string &program, const std::string &argument)
+{
+    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    if (!argument.empty())
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RunProcessBenchmark(benchmark::State &state, const std::string &program, const std::string &argument)
+{
+    bool ok = true;
+    for (auto _ : state)
+        ok = RunProcess(program, argument) && ok;
+    if (!ok)
+        state.SkipWithError("the program did not reach its shown, idle window");
+}
+
+void Baseline_ProcessEmptyWindow(benchmark::State &state)
+{
+    RunProcessBenchmark(state, VARNEL_BENCH_DIR "/empty_window", {});
+}
+
+void ProcessStartupToIdleMainWindow(benchmark::State &state)
+{
+    QTemporaryDir lockDir;
+    RunProcessBenchmark(state, VARNEL_BENCH_DIR "/startup_probe", lockDir.path().toStdString());
+}
+
 // Console output as usual, and the medians kept by benchmark name.
 class MedianReporter : public benchmark::ConsoleReporter
 {
@@ -180,6 +226,8 @@ void PrintRatio(const MedianReporter &reporter, const char *figure, const char *
 
 } // namespace
 
+BENCHMARK(Baseline_ProcessEmptyWindow)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcessStartupToIdleMainWindow)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_ColdEmptyWindow)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdStartupToIdleMainWindow)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
@@ -202,6 +250,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-30s %-26s %11s %11s %7s %6s\n", "figure", "baseline", "median", "baseline", "ratio", "limit");
+    PrintRatio(reporter, "ProcessStartupToIdleMainWindow", "Baseline_ProcessEmptyWindow", 3.0);
     PrintRatio(reporter, "ColdStartupToIdleMainWindow", "Baseline_ColdEmptyWindow", 3.0);
     PrintRatio(reporter, "WarmStartupToIdleMainWindow", "Baseline_WarmEmptyWindow", 3.0);
     WarmApp().reset();
