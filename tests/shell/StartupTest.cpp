@@ -139,13 +139,17 @@ TEST_F(StartupTest, SecondCopyShowsItsErrorFirstAndOpensNoWindow)
     ASSERT_FALSE(firstCopy.isAlreadyRunning());
     bool loopRan = false;
     SetMessageLoopForTesting([&] { loopRan = true; });
-    EXPECT_EQ(RunVarnel(), 0);
-    EXPECT_EQ(takeMessages(),
-              (QStringList{"Информация: " + taskbarNotice, "Ошибка: Varnel уже запущена!\n\rВторая копия запущена не будет!"}));
-    EXPECT_FALSE(loopRan);
-    EXPECT_EQ(MainForm, nullptr);
-    // The taskbar hidden by the screen check comes back.
-    EXPECT_EQ(Taskbar::takeLog(), (QStringList{"hide", "show"}));
+    // Started twice while the first copy runs: each start is refused alike.
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(RunVarnel(), 0);
+        EXPECT_EQ(takeMessages(),
+                  (QStringList{"Информация: " + taskbarNotice, "Ошибка: Varnel уже запущена!\n\rВторая копия запущена не будет!"}));
+        EXPECT_FALSE(loopRan);
+        EXPECT_EQ(MainForm, nullptr);
+        // The taskbar hidden by the screen check comes back.
+        EXPECT_EQ(Taskbar::takeLog(), (QStringList{"hide", "show"}));
+        ReleaseInstanceLock();
+    }
 }
 
 TEST_F(StartupTest, ShutdownReleasesModulesThatImportsLeftLoaded)
