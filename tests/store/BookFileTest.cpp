@@ -208,6 +208,21 @@ TEST_F(BookFileTest, ShortFileFillsTheFrontOfTheBlock)
     EXPECT_EQ(Records(), (QList<QStringList>{{"Адин", "", "", ""}, {"Два", "", "", ""}}));
 }
 
+TEST_F(BookFileTest, EmptyOrUnreadableFileIsReportedAndReturnsFalse)
+{
+    writeAll(path("empty.vdb"), QByteArray());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.vdb")); // a folder cannot be read as a record file
+    for (const char *name : {"empty", "folder"}) {
+        EXPECT_FALSE(LoadBookFile(path(name))) << name;
+        const QStringList messages = takeMessages();
+        ASSERT_FALSE(messages.isEmpty()) << name;
+        EXPECT_EQ(messages.last(), "Ошибка чтения данных из файла: Не удалось прочитать данные из файла " + path(name) + ".vdb"
+                                       + "\n\rВозможно, фалй поврежден");
+        EXPECT_EQ(grid.cell(FIOColumn, 0), "Ф.И.О.");
+        EXPECT_EQ(grid.cell(FIOColumn, grid.rowCount() - 1), QString());
+    }
+}
+
 TEST_F(BookFileTest, MissingFileShowsOpenThenReadMessageAndKeepsTheBlock)
 {
     SetRecords({{"Из блока"}});
