@@ -733,6 +733,8 @@ void TMainForm::AboutClick()
     about.setText(QStringLiteral("Varnel 5.2"));
     about.setInformativeText(QStringLiteral("Автор: разработчики адресной книги Varnel"));
     about.setStandardButtons(QMessageBox::Ok);
+    // Room for the author line on one line.
+    about.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 300px; }"));
     Modal::showModal(&about);
 }
 
