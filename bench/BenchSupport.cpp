@@ -1,8 +1,10 @@
 #include "BenchSupport.h"
 
 #include "platform/Fonts.h"
+#include "store/RecordTable.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
 #include <cstdio>
 #include <map>
 
@@ -34,6 +36,34 @@ public:
 };
 
 } // namespace
+
+void fillFullTable()
+{
+    static const char16_t *surnames[] = {u"Иванов", u"Смирнова", u"Кузнецов", u"Попова", u"Васильев", u"Петрова",
+                                         u"Соколов", u"Михайлова", u"Новиков", u"Фёдорова", u"Морозов", u"Волкова"};
+    static const char16_t *names[] = {u"Александр Сергеевич", u"Елена Викторовна", u"Дмитрий Иванович",
+                                      u"Ольга Петровна", u"Сергей Николаевич", u"Татьяна Алексеевна"};
+    static const char16_t *streets[] = {u"ул. Ленина", u"пр. Мира", u"ул. Садовая", u"Невский пр.", u"ул. Гагарина",
+                                        u"Комсомольская ул."};
+    static const char16_t *cities[] = {u"г. Москва", u"г. Санкт-Петербург", u"г. Новосибирск", u"г. Екатеринбург",
+                                       u"г. Казань"};
+    static const char16_t *notes[] = {u"коллега по работе", u"звонить после 18:00", u"день рождения 12 марта",
+                                      u"", u"сосед по даче", u"стоматолог, запись за неделю"};
+    QRandomGenerator rng(5252);
+    StringGrid &grid = Table();
+    grid.beginUpdate();
+    grid.setRowCount(MaxEntries + 1);
+    for (int r = 1; r < MaxEntries; ++r) {
+        auto pick = [&](const auto &list) { return QString::fromUtf16(list[rng.bounded(int(std::size(list)))]); };
+        grid.setCell(FIOColumn, r, pick(surnames) + QLatin1Char(' ') + pick(names));
+        grid.setCell(AddressColumn, r, pick(cities) + QStringLiteral(", ") + pick(streets) + QStringLiteral(", д. %1, кв. %2")
+                                           .arg(rng.bounded(1, 200)).arg(rng.bounded(1, 400)));
+        grid.setCell(TelColumn, r, QStringLiteral("+7 (%1) %2-%3-%4").arg(rng.bounded(300, 999)).arg(rng.bounded(100, 999))
+                                       .arg(rng.bounded(10, 99)).arg(rng.bounded(10, 99)));
+        grid.setCell(NoteColumn, r, pick(notes));
+    }
+    grid.endUpdate();
+}
 
 int runBenchmarks(int argc, char **argv)
 {

@@ -11,6 +11,10 @@ namespace BenchSupport {
 
 int runBenchmarks(int argc, char **argv);
 
+// Fills Table() with 4,999 records of realistic Russian texts (the same ones
+// in every run) above the blank last row.
+void fillFullTable();
+
 // A figure to report as the ratio of its median to a baseline's median,
 // both measured in the same run, with the most it may be.
 struct Ratio {
