@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +130,26 @@ void Baseline_BareWrite(benchmark::State &state)
     }
 }
 
+// The same bare write, flushed to the disk before it counts as done, as an
+// atomic save must be before it replaces the old file.
+void Baseline_BareWriteFlushed(benchmark::State &state)
+{
+    prepare();
+    const QString target = workDir().filePath(QStringLiteral("flushed.vdb"));
+    const QByteArray block(reinterpret_cast<const char *>(&BookBlock()), BookFileSize);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        QFile file(target);
+        file.open(QIODevice::WriteOnly);
+        file.write(block);
+        file.flush();
+        ::fdatasync(file.handle());
+        file.close();
+    }
+}
+
 void SaveFullTable(benchmark::State &state)
 {
     prepare();
@@ -174,6 +195,7 @@ BENCHMARK(OpenFullFile)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(bench
 BENCHMARK(FitColumnsFullTable)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgressSteps20000)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_BareWrite)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Baseline_BareWriteFlushed)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveFullTable)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -182,7 +204,8 @@ int main(int argc, char **argv)
                                                  {{"OpenFullFile", "Baseline_ReadDecode", 15.0},
                                                   {"FitColumnsFullTable", "Baseline_ReadDecode", 4.0},
                                                   {"ProgressSteps20000", "Baseline_ReadDecode", 1.0},
-                                                  {"SaveFullTable", "Baseline_BareWrite", 3.0}});
+                                                  {"SaveFullTable", "Baseline_BareWrite", 3.0},
+                                                  {"SaveFullTable", "Baseline_BareWriteFlushed", 3.0}});
 }
 
 namespace {
