@@ -114,10 +114,12 @@ void ProgressSteps20000(benchmark::State &state)
     }
 }
 
-void Baseline_BareWrite(benchmark::State &state)
+// Writes the block into a new file, flushed to the disk before it counts as
+// done when asked (as an atomic save must be before it replaces the old file).
+void bareWrite(benchmark::State &state, const QString &name, bool flush)
 {
     prepare();
-    const QString target = workDir().filePath(QStringLiteral("bare.vdb"));
+    const QString target = workDir().filePath(name);
     const QByteArray block(reinterpret_cast<const char *>(&BookBlock()), BookFileSize);
     for (auto _ : state) {
         state.PauseTiming();
@@ -126,29 +128,17 @@ void Baseline_BareWrite(benchmark::State &state)
         QFile file(target);
         file.open(QIODevice::WriteOnly);
         file.write(block);
+        if (flush) {
+            file.flush();
+            ::fdatasync(file.handle());
+        }
         file.close();
     }
 }
 
-// The same bare write, flushed to the disk before it counts as done, as an
-// atomic save must be before it replaces the old file.
-void Baseline_BareWriteFlushed(benchmark::State &state)
-{
-    prepare();
-    const QString target = workDir().filePath(QStringLiteral("flushed.vdb"));
-    const QByteArray block(reinterpret_cast<const char *>(&BookBlock()), BookFileSize);
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(target);
-        state.ResumeTiming();
-        QFile file(target);
-        file.open(QIODevice::WriteOnly);
-        file.write(block);
-        file.flush();
-        ::fdatasync(file.handle());
-        file.close();
-    }
-}
+void Baseline_BareWrite(benchmark::State &state) { bareWrite(state, QStringLiteral("bare.vdb"), false); }
+
+void Baseline_BareWriteFlushed(benchmark::State &state) { bareWrite(state, QStringLiteral("flushed.vdb"), true); }
 
 void SaveFullTable(benchmark::State &state)
 {

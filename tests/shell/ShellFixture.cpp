@@ -9,6 +9,7 @@
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "support/ProgramState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,29 +49,9 @@ void ShellFixture::TearDown()
     SeamFixture::TearDown();
 }
 
-void ShellFixture::PutRecords(const QList<QStringList> &records)
-{
-    StringGrid &grid = Table();
-    grid.setRowCount(int(records.size()) + 2);
-    for (int r = 0; r < records.size(); ++r)
-        for (int c = 0; c < FieldCount; ++c)
-            grid.setCell(c + 1, r + 1, c < records[r].size() ? records[r][c] : QString());
-    grid.clearRow(grid.rowCount() - 1);
-    RenumberRows();
-}
+void ShellFixture::PutRecords(const QList<QStringList> &records) { SetRecords(records); }
 
-QList<QStringList> ShellFixture::TableRecords()
-{
-    QList<QStringList> records;
-    const StringGrid &grid = Table();
-    for (int r = 1; r <= grid.rowCount() - 2; ++r) {
-        QStringList fields;
-        for (int c = 1; c <= FieldCount; ++c)
-            fields.append(grid.cell(c, r));
-        records.append(fields);
-    }
-    return records;
-}
+QList<QStringList> ShellFixture::TableRecords() { return Records(); }
 
 QString ShellFixture::MakeBook(const QString &name, const QList<QStringList> &records)
 {
