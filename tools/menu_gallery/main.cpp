@@ -98,7 +98,7 @@ QImage MenuBarOpen()
     MenuPainter->BarLeft = MenuBarLeft({u"Файл", u"Таблица", u"Запись", u"Сервис", u"Справка"}, 10);
     MenuPainter->BarRightInset = MenuBarRightInset(&window);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    (void)QTest::qWaitForWindowExposed(&window);
     bar->setActiveAction(first->menuAction());
     QTest::qWait(50);
     QImage image(window.width(), 200, QImage::Format_RGB32);
@@ -181,7 +181,7 @@ QImage Controls()
     emptyBox->resize(185, 50);
     emptyBox->move(10, 140);
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    (void)QTest::qWaitForWindowExposed(&form);
     return form.grab().toImage();
 }
 
@@ -189,7 +189,7 @@ QImage Hint()
 {
     TXPHintWindow hint(true);
     hint.ActivateHint(QPoint(10, 10), QStringLiteral("Переименование записи (Alt+BkSp)\n\rЧтобы сохранить ячейку, оставьте соответству-\n\rющее поле ввода пустым."));
-    QTest::qWaitForWindowExposed(&hint);
+    (void)QTest::qWaitForWindowExposed(&hint);
     return hint.grab().toImage();
 }
 
