@@ -13,15 +13,20 @@ TOffice2003MenuStyle::TOffice2003MenuStyle(TOffice2003Menu *painter, QSize image
 {
 }
 
-void TOffice2003MenuStyle::Hook(QMenuBar *menu)
+void TOffice2003MenuStyle::HookWidget(QWidget *menu)
 {
-    if (!menu)
-        return;
     if (menu->style() != this)
         menu->setStyle(this);
     menu->setFont(mPainter->Font);
     menu->removeEventFilter(this);
     menu->installEventFilter(this);
+}
+
+void TOffice2003MenuStyle::Hook(QMenuBar *menu)
+{
+    if (!menu)
+        return;
+    HookWidget(menu);
     const QList<QAction *> items = menu->actions();
     for (QAction *item : items)
         Hook(item);
@@ -31,11 +36,7 @@ void TOffice2003MenuStyle::Hook(QMenu *menu)
 {
     if (!menu)
         return;
-    if (menu->style() != this)
-        menu->setStyle(this);
-    menu->setFont(mPainter->Font);
-    menu->removeEventFilter(this);
-    menu->installEventFilter(this);
+    HookWidget(menu);
     const QList<QAction *> items = menu->actions();
     for (QAction *item : items) {
         // The painter draws every shortcut, in context menus too, so Qt's

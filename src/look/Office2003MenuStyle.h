@@ -48,6 +48,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The style, font and event filter every hooked menu widget gets.
+    void HookWidget(QWidget *menu);
+
     void DrawMenuItem(const QStyleOptionMenuItem &option, QPainter *painter, const QAction *action, bool bar) const;
 
     TOffice2003Menu *mPainter;
