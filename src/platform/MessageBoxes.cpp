@@ -149,8 +149,6 @@ QList<ShownMessage> MessageBoxes::takeLog()
     return taken;
 }
 
-const QList<ShownMessage> &MessageBoxes::log() { return seam().log; }
-
 void MessageBoxes::setUnexpectedHandler(std::function<void(const ShownMessage &)> handler)
 {
     seam().unexpected = std::move(handler);

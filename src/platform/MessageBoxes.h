@@ -50,7 +50,6 @@ public:
     static void setNextAnswer(MsgResult answer);
     static int pendingAnswers();
     static QList<ShownMessage> takeLog();
-    static const QList<ShownMessage> &log();
     static void setUnexpectedHandler(std::function<void(const ShownMessage &)> handler);
     // Called with every box just before it is answered (tests may look at the
     // program's state at that moment).

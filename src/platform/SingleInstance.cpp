@@ -38,5 +38,3 @@ bool SingleInstance::isAlreadyRunning()
     m_lock->setStaleLockTime(0);
     return !m_lock->tryLock(0);
 }
-
-bool SingleInstance::holdsLock() const { return m_lock && m_lock->isLocked(); }

@@ -16,7 +16,6 @@ public:
 
     // Takes the lock; true when another copy already holds it.
     bool isAlreadyRunning();
-    bool holdsLock() const;
 
     static QString lockName(); // 17 letters and digits
     static QString lockPath();

@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <functional>
 
-class SingleInstance;
-
 // The program from its first step to its last: module set-up, the screen
 // check, the single-instance lock, the hint window, the test-version warning,
 // the windows, the message loop and the shutdown.

@@ -39,8 +39,6 @@ void SetFieldText(TField &field, const QString &text)
     field.Length = uint8_t(Cp1251::encodeInto(text, field.Text, FieldLength));
 }
 
-QString CutToField(const QString &text) { return text.left(FieldLength); }
-
 TBookFile &BookBlock()
 {
     static TBookFile *block = [] {
@@ -136,10 +134,10 @@ bool LoadBookFile(const QString &name)
         char *into = reinterpret_cast<char *>(&BookBlock());
         got = 0;
         while (got < BookFileSize) {
-            const qint64 n = file.read(into + got, BookFileSize - got);
-            if (n <= 0)
+            const qint64 chunk = file.read(into + got, BookFileSize - got);
+            if (chunk <= 0)
                 break;
-            got += n;
+            got += chunk;
         }
     }
     if (got != BookFileSize) {

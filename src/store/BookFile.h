@@ -47,8 +47,6 @@ QString FieldText(const TField &field);
 // Puts the text, cut to its first 100 characters, into the field: the length
 // byte and the characters. The bytes behind the text are left as they were.
 void SetFieldText(TField &field, const QString &text);
-// A text as a TEntry field would keep it: cut to 100 characters.
-QString CutToField(const QString &text);
 
 // The program-wide record block: all zeros at start and never cleared.
 TBookFile &BookBlock();

@@ -24,8 +24,6 @@ StringGrid &Table()
     return *grid;
 }
 
-int RecordCount() { return Table().rowCount() - 2; }
-
 void RenumberRows()
 {
     StringGrid &grid = Table();

@@ -30,8 +30,6 @@ StringGrid &Table();
 // True when the records are known to be in the order of the last sort.
 extern bool IsSorted;
 
-int RecordCount(); // RowCount - 2
-
 // Writes 1, 2, ... into column 0 of every row below the titles, the blank
 // last row included, then fits the columns.
 void RenumberRows();
