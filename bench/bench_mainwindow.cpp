@@ -8,7 +8,7 @@
 #include "look/Office2003Menus.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ModuleLoader.h"
-#include "platform/StringGrid.h"
+#include "platform/StringGridView.h"
 #include "shell/uMain.h"
 #include "store/RecordTable.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ModuleLoader.h"
-#include "platform/StringGrid.h"
+#include "platform/StringGridView.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
 #include "varnel_abi.h"
@@ -103,7 +103,7 @@ void ProgressSteps20000(benchmark::State &state)
     DocbridgeLibrary docbridge;
     for (auto _ : state) {
         state.PauseTiming();
-        docbridge.SetNameProcess(QStringLiteral("Открытие файла"), nullptr);
+        docbridge.SetNameProcess(QStringLiteral("Открытие файла"));
         docbridge.SetProcessValue(20000);
         state.ResumeTiming();
         for (int i = 0; i < 20000; ++i)

@@ -1,8 +1,6 @@
 #include "editing/FieldcheckLibrary.h"
 
-#include "messages/Messages.h"
 #include "platform/Cp1251.h"
-#include "platform/MessageBoxes.h"
 #include "varnel_abi.h"
 
 FieldcheckLibrary::FieldcheckLibrary()
@@ -52,9 +50,4 @@ bool FieldcheckLibrary::CompareStrings(const QString &text, const QString &from,
     const QByteArray f = Cp1251::encode(from);
     const QByteArray e = Cp1251::encode(to);
     return fn(t.constData(), int32_t(t.size()), f.constData(), int32_t(f.size()), e.constData(), int32_t(e.size())) != 0;
-}
-
-void FieldcheckLibrary::showMissingMessage()
-{
-    MessageBoxes::show(Messages::fieldcheckMissing(), Messages::libraryMissingCaption(), MsgIcon::Error);
 }

@@ -16,16 +16,13 @@ public:
 
     FieldcheckLibrary();
     bool isLoaded() const { return m_module.isLoaded(); }
+    const Module &module() const { return m_module; }
 
     bool CorrectTelephoneNumber(const QString &tel) const;
     bool CorrectFIOString(const QString &fio, const QString &listName = nameListFile()) const;
     // flag true: the text in upper case; false (or no such function): unchanged.
     QString UpString(const QString &text, bool flag) const;
     bool CompareStrings(const QString &text, const QString &from, const QString &to) const;
-
-    // The refusal every user but the load's check pass shows when the module
-    // is missing.
-    static void showMissingMessage();
 
 private:
     Module m_module;

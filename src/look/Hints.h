@@ -5,8 +5,10 @@
 // "|" is both. Widgets carry the whole hint ("short|long") in their toolTip
 // (actions in theirs); the hint window shows ShortHint of it.
 
+#include <QObject>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 inline QString ShortHint(const QString &hint)
 {
@@ -18,4 +20,13 @@ inline QString LongHint(const QString &hint)
 {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+// A hint built from record text is shown whole: an object whose dynamic
+// property WholeHintProperty is true has no short and long parts.
+inline constexpr const char *WholeHintProperty = "varnelWholeHint";
+
+inline bool IsWholeHint(const QObject *object)
+{
+    return object && object->property(WholeHintProperty).toBool();
 }

@@ -19,11 +19,11 @@ DocbridgeLibrary::DocbridgeLibrary()
 {
 }
 
-void DocbridgeLibrary::SetNameProcess(const QString &title, QWidget *owner)
+void DocbridgeLibrary::SetNameProcess(const QString &title)
 {
     if (auto fn = m_module.resolve<SetNameProcessFn>("SetNameProcess")) {
         const QByteArray bytes = Cp1251::encode(title);
-        fn(bytes.constData(), int32_t(bytes.size()), owner);
+        fn(bytes.constData(), int32_t(bytes.size()), applicationWindow());
     }
 }
 
@@ -53,6 +53,14 @@ void DocbridgeLibrary::Finish()
     if (auto fn = m_module.resolve<FinishFn>("Finish"))
         fn();
     m_step = nullptr;
+}
+
+std::unique_ptr<ProgressWindow> DocbridgeLibrary::openProgress()
+{
+    auto library = std::make_unique<DocbridgeLibrary>();
+    if (!library->isLoaded())
+        return nullptr;
+    return library;
 }
 
 void DocbridgeLibrary::setApplicationWindow(QWidget *window) { ownerWindow() = window; }

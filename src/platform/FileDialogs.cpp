@@ -1,47 +1,48 @@
 #include "platform/FileDialogs.h"
 
+#include "platform/DialogSeam.h"
+
+#include <QApplication>
 #include <QFileDialog>
-#include <deque>
+#include <QPointer>
 
 namespace {
 
-struct SeamState {
-    bool testMode = false;
-    std::deque<FileDialogResult> answers;
-    QList<ShownFileDialog> log;
-    std::function<void(const ShownFileDialog &)> unexpected;
-};
-
-SeamState &seam()
+QString describe(const ShownFileDialog &shown)
 {
-    static SeamState state;
-    return state;
+    return QStringLiteral("file dialog ") + shown.title;
 }
 
-FileDialogResult run(bool save, QWidget *parent, const QString &title, const QString &filter, int filterIndex)
+DialogSeam<ShownFileDialog, FileDialogResult> &seam()
 {
-    SeamState &s = seam();
-    if (s.testMode) {
-        ShownFileDialog shown{save, title, filter, filterIndex};
-        s.log.append(shown);
-        if (s.answers.empty()) {
-            if (s.unexpected)
-                s.unexpected(shown);
-            return {};
-        }
-        FileDialogResult answer = s.answers.front();
-        s.answers.pop_front();
-        return answer;
-    }
+    static DialogSeam<ShownFileDialog, FileDialogResult> s(&describe);
+    return s;
+}
 
-    const QStringList filters = FileDialogs::qtFilters(filter);
-    QFileDialog dialog(parent, title);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+QPointer<QWidget> &dialogParent()
+{
+    static QPointer<QWidget> parent;
+    return parent;
+}
+
+FileDialogResult run(const ShownFileDialog &shown)
+{
+    if (seam().testMode())
+        return seam().take(shown).value_or(FileDialogResult{});
+
+    const QStringList filters = FileDialogs::qtFilters(shown.filter);
+    QWidget *parent = dialogParent() ? dialogParent().data() : QApplication::activeWindow();
+    QFileDialog dialog(parent, shown.title);
+    dialog.setAcceptMode(shown.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    const bool anyName = shown.save || shown.openFor == OpenFor::AnyName;
+    dialog.setFileMode(anyName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog everywhere: it keeps the filter chosen, takes a name
+    // with no file behind it where asked, and speaks the program's language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters(filters);
-    if (filterIndex >= 1 && filterIndex <= filters.size())
-        dialog.selectNameFilter(filters.at(filterIndex - 1));
+    if (shown.filterIndex >= 1 && shown.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(shown.filterIndex - 1));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     FileDialogResult result;
@@ -58,53 +59,48 @@ QStringList FileDialogs::qtFilters(const QString &filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            // Every file, also one without an extension.
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
         QString description = parts.at(i);
-        // Qt reads the patterns from the brackets of the description.
         const int bracket = description.lastIndexOf(QLatin1Char('('));
         if (bracket >= 0)
             description = description.left(bracket).trimmed();
-        filters.append(description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        filters.append(description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return filters;
 }
 
-FileDialogResult FileDialogs::open(QWidget *parent, const QString &title, const QString &filter, int filterIndex)
+FileDialogResult FileDialogs::open(const QString &title, const QString &filter, int filterIndex, OpenFor openFor)
 {
-    return run(false, parent, title, filter, filterIndex);
+    return run(ShownFileDialog{false, title, filter, filterIndex, openFor});
 }
 
-FileDialogResult FileDialogs::save(QWidget *parent, const QString &title, const QString &filter, int filterIndex)
+FileDialogResult FileDialogs::save(const QString &title, const QString &filter, int filterIndex)
 {
-    return run(true, parent, title, filter, filterIndex);
+    return run(ShownFileDialog{true, title, filter, filterIndex, OpenFor::AnyName});
 }
 
-void FileDialogs::setTestMode(bool on)
-{
-    SeamState &s = seam();
-    s.testMode = on;
-    s.answers.clear();
-    s.log.clear();
-}
+void FileDialogs::setDialogParent(QWidget *parent) { dialogParent() = parent; }
+
+void FileDialogs::setTestMode(bool on) { seam().setTestMode(on); }
 
 void FileDialogs::setNextFileName(const QString &fileName, int filterIndex)
 {
-    seam().answers.push_back(FileDialogResult{true, fileName, filterIndex});
+    seam().enqueue(FileDialogResult{true, fileName, filterIndex});
 }
 
-void FileDialogs::setNextCancel() { seam().answers.push_back(FileDialogResult{}); }
+void FileDialogs::setNextCancel() { seam().enqueue(FileDialogResult{}); }
 
-int FileDialogs::pendingAnswers() { return int(seam().answers.size()); }
+int FileDialogs::pendingAnswers() { return seam().pending(); }
 
-QList<ShownFileDialog> FileDialogs::takeLog()
-{
-    QList<ShownFileDialog> taken;
-    taken.swap(seam().log);
-    return taken;
-}
+QList<ShownFileDialog> FileDialogs::takeLog() { return seam().takeLog(); }
 
 void FileDialogs::setUnexpectedHandler(std::function<void(const ShownFileDialog &)> handler)
 {
-    seam().unexpected = std::move(handler);
+    seam().setUnexpectedHandler(std::move(handler));
 }

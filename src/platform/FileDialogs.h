@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -13,28 +14,41 @@ struct FileDialogResult {
     int filterIndex = 1;
 };
 
+// Whether an open dialog insists on a file that is there already.
+enum class OpenFor {
+    ExistingFile, // only names of existing files are accepted
+    AnyName,      // any name: output files, and names the caller completes itself
+};
+
 // One file dialog as it was shown.
 struct ShownFileDialog {
     bool save = false;
     QString title;
     QString filter; // "Описание (*.ext)|*.ext|..." as the program gives it
     int filterIndex = 1;
+    OpenFor openFor = OpenFor::ExistingFile;
 };
 
-// The file-open and file-save dialogs. Filters come in the program's form,
-// pairs of description and pattern separated by "|". Neither dialog adds an
-// extension of its own nor asks about existing files.
+// The file-open and file-save dialogs, owned by the window set with
+// setDialogParent (the active window when none is set). Filters come in the
+// program's form, pairs of description and pattern separated by "|"; the
+// pattern "*.*" means every file, names without a dot included. Neither
+// dialog adds an extension of its own nor asks about existing files.
 //
-// Test seam: in test mode nothing is shown; each dialog takes the next queued
-// answer (a name with a type, or a cancel) and is logged. A dialog without a
-// queued answer is reported to the unexpected-dialog handler and cancelled.
+// Test seam (DialogSeam): in test mode nothing is shown; each dialog takes
+// the next queued answer (a name with a type, or a cancel) and is logged. A
+// dialog without a queued answer is reported as unexpected and cancelled.
 class FileDialogs
 {
 public:
-    static FileDialogResult open(QWidget *parent, const QString &title, const QString &filter, int filterIndex = 1);
-    static FileDialogResult save(QWidget *parent, const QString &title, const QString &filter, int filterIndex = 1);
+    static FileDialogResult open(const QString &title, const QString &filter, int filterIndex = 1,
+                                 OpenFor openFor = OpenFor::ExistingFile);
+    static FileDialogResult save(const QString &title, const QString &filter, int filterIndex = 1);
 
-    // "A (*.a)|*.a|B (*.b)|*.b" -> "A (*.a);;B (*.b)"; also gives the patterns.
+    static void setDialogParent(QWidget *parent);
+
+    // "A (*.a)|*.a|B (*.*)|*.*" -> "A (*.a)", "B (*)": Qt's filters, whose
+    // patterns Qt reads from the brackets.
     static QStringList qtFilters(const QString &filter);
 
     // ---- test seam ----

@@ -1,26 +1,36 @@
 #include "platform/MessageBoxes.h"
 
+#include "platform/DialogSeam.h"
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <deque>
 
 namespace {
 
-struct SeamState {
-    bool testMode = false;
-    std::deque<MsgResult> answers;
-    QList<ShownMessage> log;
-    std::function<void(const ShownMessage &)> unexpected;
-    std::function<void(const ShownMessage &)> hook;
-    QPointer<QWidget> parent;
-};
-
-SeamState &seam()
+QString describe(const ShownMessage &message)
 {
-    static SeamState state;
-    return state;
+    return QStringLiteral("message box ") + message.caption + QStringLiteral(": ") + message.text;
+}
+
+DialogSeam<ShownMessage, MsgResult> &seam()
+{
+    static DialogSeam<ShownMessage, MsgResult> s(&describe);
+    return s;
+}
+
+std::function<void(const ShownMessage &)> &showHook()
+{
+    static std::function<void(const ShownMessage &)> hook;
+    return hook;
+}
+
+QPointer<QWidget> &dialogParent()
+{
+    static QPointer<QWidget> parent;
+    return parent;
 }
 
 QString screenText(const QString &text)
@@ -43,26 +53,43 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Keeps a key held down since an earlier window from answering a question:
+// auto-repeated Enter, Return and Space are swallowed.
+class RepeatedKeyGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            return false;
+        const int k = key->key();
+        return k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+    }
+};
+
 MsgResult present(const ShownMessage &message)
 {
-    SeamState &s = seam();
-    if (s.testMode) {
-        s.log.append(message);
-        if (s.hook)
-            s.hook(message);
-        if (message.buttons == MsgButtons::Ok)
+    DialogSeam<ShownMessage, MsgResult> &s = seam();
+    if (s.testMode()) {
+        if (message.buttons == MsgButtons::Ok) {
+            s.record(message);
+            if (showHook())
+                showHook()(message);
             return MsgResult::Ok;
-        if (s.answers.empty()) {
-            if (s.unexpected)
-                s.unexpected(message);
-            return MsgResult::No;
         }
-        const MsgResult answer = s.answers.front();
-        s.answers.pop_front();
-        return answer;
+        const std::optional<MsgResult> answer = s.take(message);
+        if (showHook())
+            showHook()(message);
+        return answer.value_or(MsgResult::No);
     }
 
-    QWidget *parent = s.parent ? s.parent.data() : QApplication::activeWindow();
+    QWidget *parent = dialogParent() ? dialogParent().data() : QApplication::activeWindow();
     QMessageBox box(qtIcon(message.icon), message.caption, screenText(message.text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     if (message.buttons == MsgButtons::YesNo) {
@@ -70,6 +97,10 @@ MsgResult present(const ShownMessage &message)
         QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        RepeatedKeyGuard guard;
+        for (QWidget *w : box.findChildren<QWidget *>())
+            w->installEventFilter(&guard);
+        box.installEventFilter(&guard);
         box.exec();
         return box.clickedButton() == yes ? MsgResult::Yes : MsgResult::No;
     }
@@ -124,34 +155,25 @@ void MessageBoxes::plainMessage(const QString &text)
     dialog(text, applicationTitle(), MsgIcon::None, MsgButtons::Ok, QStringLiteral("ОК"));
 }
 
+void MessageBoxes::generalError(const QString &text) { show(text, applicationTitle(), MsgIcon::Error); }
+
 QString MessageBoxes::applicationTitle() { return QStringLiteral("Varnel"); }
 
-void MessageBoxes::setDialogParent(QWidget *parent) { seam().parent = parent; }
+void MessageBoxes::setDialogParent(QWidget *parent) { dialogParent() = parent; }
 
-void MessageBoxes::setTestMode(bool on)
-{
-    SeamState &s = seam();
-    s.testMode = on;
-    s.answers.clear();
-    s.log.clear();
-}
+void MessageBoxes::setTestMode(bool on) { seam().setTestMode(on); }
 
-bool MessageBoxes::testMode() { return seam().testMode; }
+bool MessageBoxes::testMode() { return seam().testMode(); }
 
-void MessageBoxes::setNextAnswer(MsgResult answer) { seam().answers.push_back(answer); }
+void MessageBoxes::setNextAnswer(MsgResult answer) { seam().enqueue(answer); }
 
-int MessageBoxes::pendingAnswers() { return int(seam().answers.size()); }
+int MessageBoxes::pendingAnswers() { return seam().pending(); }
 
-QList<ShownMessage> MessageBoxes::takeLog()
-{
-    QList<ShownMessage> taken;
-    taken.swap(seam().log);
-    return taken;
-}
+QList<ShownMessage> MessageBoxes::takeLog() { return seam().takeLog(); }
 
 void MessageBoxes::setUnexpectedHandler(std::function<void(const ShownMessage &)> handler)
 {
-    seam().unexpected = std::move(handler);
+    seam().setUnexpectedHandler(std::move(handler));
 }
 
-void MessageBoxes::setShowHook(std::function<void(const ShownMessage &)> hook) { seam().hook = std::move(hook); }
+void MessageBoxes::setShowHook(std::function<void(const ShownMessage &)> hook) { showHook() = std::move(hook); }

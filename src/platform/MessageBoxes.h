@@ -22,10 +22,13 @@ struct ShownMessage {
 // Modal message boxes and message dialogs. Texts keep their "\n\r" line
 // breaks; only the box on screen shows them as plain line feeds.
 //
-// Test seam: in test mode nothing is shown. Every box is logged; a box with
-// one button answers OK by itself, a question takes the next queued answer.
-// A question without a queued answer is reported to the unexpected-dialog
-// handler (which fails the running test) and answered No.
+// A question ignores auto-repeated Enter and Space, so a key held down from
+// an earlier dialog never answers it.
+//
+// Test seam (DialogSeam): in test mode nothing is shown. Every box is logged;
+// a box with one button answers OK by itself, a question takes the next
+// queued answer. A question without a queued answer is reported as
+// unexpected (which fails the running test) and answered No.
 class MessageBoxes
 {
 public:
@@ -40,6 +43,8 @@ public:
     static void informationDialog(const QString &text); // "Информация"
     // A plain message: the application title as caption, no icon.
     static void plainMessage(const QString &text);
+    // The general error box: the application title as caption, error icon.
+    static void generalError(const QString &text);
 
     static QString applicationTitle(); // "Varnel"
     static void setDialogParent(QWidget *parent);

@@ -1,69 +1,48 @@
 #include "platform/Modal.h"
 
+#include "platform/DialogSeam.h"
+
 #include <QDialog>
 #include <QStringList>
-#include <deque>
 
 namespace {
 
-struct SeamState {
-    bool testMode = false;
-    std::deque<Modal::Handler> handlers;
-    QStringList log;
-    std::function<void(const QString &)> unexpected;
-};
+QString describe(const QString &objectName) { return QStringLiteral("modal dialog ") + objectName; }
 
-SeamState &seam()
+DialogSeam<QString, Modal::Handler> &seam()
 {
-    static SeamState state;
-    return state;
+    static DialogSeam<QString, Modal::Handler> s(&describe);
+    return s;
 }
 
 } // namespace
 
 int Modal::showModal(QDialog *dialog)
 {
-    SeamState &s = seam();
-    if (!s.testMode)
+    if (!seam().testMode())
         return dialog->exec();
 
-    s.log.append(dialog->objectName());
     dialog->setResult(QDialog::Rejected);
-    dialog->setModal(true);
+    // A window-modal dialog stays window-modal, as exec() keeps it.
+    if (dialog->windowModality() == Qt::NonModal)
+        dialog->setModal(true);
     dialog->show();
-    if (s.handlers.empty()) {
-        if (s.unexpected)
-            s.unexpected(dialog->objectName());
-    } else {
-        Handler handler = std::move(s.handlers.front());
-        s.handlers.pop_front();
-        handler(dialog);
-    }
+    if (std::optional<Handler> handler = seam().take(dialog->objectName()))
+        (*handler)(dialog);
     if (dialog->isVisible())
         dialog->hide();
     return dialog->result();
 }
 
-void Modal::setTestMode(bool on)
-{
-    SeamState &s = seam();
-    s.testMode = on;
-    s.handlers.clear();
-    s.log.clear();
-}
+void Modal::setTestMode(bool on) { seam().setTestMode(on); }
 
-void Modal::enqueue(Handler handler) { seam().handlers.push_back(std::move(handler)); }
+void Modal::enqueue(Handler handler) { seam().enqueue(std::move(handler)); }
 
-int Modal::pendingHandlers() { return int(seam().handlers.size()); }
+int Modal::pendingHandlers() { return seam().pending(); }
 
-QStringList Modal::takeLog()
-{
-    QStringList taken;
-    taken.swap(seam().log);
-    return taken;
-}
+QStringList Modal::takeLog() { return seam().takeLog(); }
 
 void Modal::setUnexpectedHandler(std::function<void(const QString &)> handler)
 {
-    seam().unexpected = std::move(handler);
+    seam().setUnexpectedHandler(std::move(handler));
 }

@@ -7,10 +7,10 @@ class QDialog;
 
 // ShowModal for the program's own dialogs.
 //
-// Test seam: in test mode no modal loop runs. The next queued handler gets
+// Test seam (DialogSeam): in test mode no modal loop runs. The next queued handler gets
 // the dialog (already shown, so its controls are live), drives it as a user
 // would and leaves it closed; its result is the dialog's result. A dialog
-// without a queued handler is reported to the unexpected-dialog handler and
+// without a queued handler is reported as unexpected and
 // closed with Rejected.
 class Modal
 {

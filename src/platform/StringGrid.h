@@ -1,16 +1,20 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QFont>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTableView>
+#include <QStringList>
 
 // A string grid: cells by column and row, one fixed title row (row 0) and one
 // fixed number column (column 0), a current row, column widths, and no
-// editing in place. The cells live in one contiguous store; views only read
-// what is on screen.
+// editing in place. The cells live in one contiguous store; views (see
+// StringGridView) only read what is on screen.
+//
+// Every change sends its signal at once, unless it happens between
+// beginUpdate and endUpdate: then the closing endUpdate sends one reset for
+// all of them. Row inserts, removals and moves shift whole rows inside the
+// store in one step, so bulk changes stay cheap.
 class StringGrid : public QObject
 {
     Q_OBJECT
@@ -26,10 +30,26 @@ public:
     void setCell(int col, int row, const QString &text);
     // Empties every cell of the row.
     void clearRow(int row);
+    // Every cell of a row, column 0 first; empty outside the grid.
+    QStringList rowTexts(int row) const;
+    // Fills a row from texts, column 0 first; missing texts make empty cells.
+    void setRowTexts(int row, const QStringList &texts);
 
-    // The selected row; 1 or more whenever the grid has a row below the titles.
+    // Inserts count empty rows before row (1 .. rowCount: rowCount appends).
+    void insertRows(int row, int count);
+    // Removes count rows from row on (rows 1 and up; row 0 stays).
+    void removeRows(int row, int count);
+    // Moves one row to the place of another; the rows between shift by one.
+    void moveRow(int from, int to);
+    // Rows first .. first + n - 1 take the rows order names, in that order
+    // (n = order's size); order must name each of those rows once, else
+    // nothing changes. Returns whether the rows were reordered.
+    bool reorderRows(int first, const QList<int> &order);
+
+    // The selected row. setRow takes 1 .. rowCount - 1 and ignores anything
+    // else (false): callers check a number before they select it.
     int row() const { return m_row; }
-    void setRow(int row);
+    bool setRow(int row);
 
     int colWidth(int col) const;
     void setColWidth(int col, int width);
@@ -51,11 +71,14 @@ signals:
     void colWidthChanged(int col, int width);
 
 private:
-    int index(int col, int row) const { return row * m_colCount + col; }
+    qsizetype index(int col, int row) const { return qsizetype(row) * m_colCount + col; }
     bool validCell(int col, int row) const
     {
         return col >= 0 && col < m_colCount && row >= 0 && row < m_rowCount;
     }
+    // Rows changed in bulk: one reset now, or one at the end of the update.
+    void rowsChanged();
+    void keepCurrentRowInside();
 
     int m_colCount;
     int m_rowCount = 2;
@@ -65,53 +88,4 @@ private:
     QList<QString> m_cells;
     QList<int> m_colWidths;
     QFont m_font;
-};
-
-// Shows a StringGrid: grid row 0 becomes the horizontal header and column 0
-// the vertical header, so both stay fixed while the body scrolls. Model row r
-// is grid row r + 1, model column c is grid column c + 1.
-class StringGridModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit StringGridModel(StringGrid *grid, QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-    StringGrid *grid() const { return m_grid; }
-
-private:
-    StringGrid *m_grid;
-};
-
-// The view of a StringGrid: row selection follows the grid's current row,
-// column widths follow the grid's widths (a width dragged by the user goes
-// back into the grid), cells cannot be edited.
-class StringGridView : public QTableView
-{
-    Q_OBJECT
-public:
-    explicit StringGridView(StringGrid *grid, QWidget *parent = nullptr);
-
-    StringGrid *grid() const { return m_grid; }
-
-signals:
-    // A double click anywhere on the body (the grid's current row is set first).
-    void gridDoubleClicked(int row);
-
-protected:
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    void applyWidths();
-    void followCurrentRow(int row);
-
-    StringGrid *m_grid;
-    StringGridModel *m_model;
-    bool m_syncing = false;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
 
@@ -14,14 +13,9 @@
 bool FileIsOpen = false;
 QString CurrentFileName;
 bool ExitAllowed = false;
+SaveAsExporter SaveAsExport;
 
 namespace {
-
-SaveAsExporter &exporter()
-{
-    static SaveAsExporter hook;
-    return hook;
-}
 
 // The save dialog starts on the type chosen the last time.
 int &saveFilterIndex()
@@ -83,7 +77,8 @@ void OpenFile()
         else
             refusalMessage();
     }
-    const FileDialogResult chosen = FileDialogs::open(MainForm, OpenDialogTitle(), OpenDialogFilter());
+    // A name without its ".vdb" is fine: the load adds it.
+    const FileDialogResult chosen = FileDialogs::open(OpenDialogTitle(), OpenDialogFilter(), 1, OpenFor::AnyName);
     if (!chosen.accepted)
         return;
     FileIsOpen = LoadBookFile(chosen.fileName);
@@ -100,7 +95,7 @@ void SaveFile()
 
 void SaveFileAs()
 {
-    const FileDialogResult chosen = FileDialogs::save(MainForm, SaveDialogTitle(), SaveDialogFilter(), saveFilterIndex());
+    const FileDialogResult chosen = FileDialogs::save(SaveDialogTitle(), SaveDialogFilter(), saveFilterIndex());
     if (!chosen.accepted)
         return;
     saveFilterIndex() = chosen.filterIndex;
@@ -114,8 +109,8 @@ void SaveFileAs()
     case ExcelFileType:
     case TextFileType:
     case HTMLFileType:
-        if (exporter())
-            exporter()(chosen.filterIndex, chosen.fileName);
+        if (SaveAsExport)
+            SaveAsExport(chosen.filterIndex, chosen.fileName);
         break;
     default:
         break;
@@ -123,8 +118,6 @@ void SaveFileAs()
 }
 
 void ClearAll() { ClearTableRows(); }
-
-void SetSaveAsExporter(SaveAsExporter hook) { exporter() = std::move(hook); }
 
 QTimer &SaveTimer()
 {

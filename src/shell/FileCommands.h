@@ -33,11 +33,11 @@ void SaveFileAs();
 // Empties the table without a question; the current file stays.
 void ClearAll();
 
-// The exports behind Save As types 2 to 5: the type and the chosen name. The
-// export dialogs plug in here; without one, Save As of those types does
-// nothing after the file dialog.
+// The exports behind Save As types 2 to 5: the type and the chosen name.
+// CreateForms (Forms.cpp) fills this hook with the export dialogs; while it
+// is empty, Save As of those types does nothing after the file dialog.
 using SaveAsExporter = std::function<void(int fileType, const QString &fileName)>;
-void SetSaveAsExporter(SaveAsExporter exporter);
+extern SaveAsExporter SaveAsExport;
 
 // The autosave timer: stopped until the settings start it. Each tick runs Save.
 QTimer &SaveTimer();

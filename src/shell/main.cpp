@@ -2,6 +2,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "shell/Startup.h"
+#include "shell/Translations.h"
 
 #include <QApplication>
 #include <exception>
@@ -20,9 +21,9 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception &error) {
-            MessageBoxes::show(QString::fromLocal8Bit(error.what()), MessageBoxes::applicationTitle(), MsgIcon::Error);
+            MessageBoxes::generalError(QString::fromLocal8Bit(error.what()));
         } catch (...) {
-            MessageBoxes::show(QStringLiteral("Unknown error"), MessageBoxes::applicationTitle(), MsgIcon::Error);
+            MessageBoxes::generalError(QStringLiteral("Неизвестная ошибка"));
         }
         return false;
     }
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     VarnelApplication app(argc, argv);
     Fonts::registerProgramFonts();
+    LoadQtTranslations();
     QStringList parameters = QApplication::arguments();
     parameters.removeFirst();
     SetCommandLineParameters(parameters);

@@ -1,8 +1,8 @@
 #include "shell/uExit.h"
 
 #include "look/DialogDrag.h"
+#include "look/FormLook.h"
 #include "shell/FileCommands.h"
-#include "shell/uMain.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -13,13 +13,11 @@
 TExitForm *ExitForm = nullptr;
 
 TExitForm::TExitForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : TFormDialog(parent)
 {
     ExitForm = this;
     setObjectName(QStringLiteral("ExitForm"));
     setWindowTitle(QStringLiteral("Выход"));
-    ApplyFormLook(this);
     setFixedSize(225, 97);
 
     ExitVariant = new QGroupBox(QStringLiteral("Выход"), this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "look/FormDialog.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -9,7 +9,7 @@ class QRadioButton;
 
 // The exit dialog: the only way the program ends. Its choice stays for the
 // next opening.
-class TExitForm : public QDialog
+class TExitForm : public TFormDialog
 {
     Q_OBJECT
 public:

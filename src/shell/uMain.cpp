@@ -2,12 +2,17 @@
 
 #include "editing/FieldChecks.h"
 #include "look/DialogDrag.h"
+#include "look/FormLook.h"
 #include "look/Hints.h"
 #include "look/Office2003Menus.h"
 #include "office/DocbridgeLibrary.h"
+#include "platform/FileDialogs.h"
+#include "platform/FileNames.h"
+#include "platform/FontDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Modal.h"
-#include "platform/StringGrid.h"
+#include "platform/PrintDialogs.h"
+#include "platform/StringGridView.h"
 #include "platform/SystemInfo.h"
 #include "shell/FileCommands.h"
 #include "shell/Startup.h"
@@ -34,54 +39,9 @@
 
 #include <array>
 
-// The program's images live in the core library's resources; a static
-// library needs them registered by name.
-static void InitVarnelResources()
-{
-    static bool done = false;
-    if (!done) {
-        Q_INIT_RESOURCE(varnel);
-        done = true;
-    }
-}
-
 TMainForm *MainForm = nullptr;
 
 namespace {
-
-constexpr std::array<const char *, ImageCount> ImageFiles = {
-    "new", "open", "save", "saveas", "fileprops", "exit", "find", "sort-incr", "sort-decr", "sort",
-    "word", "excel", "text", "html", "import", "print", "print-record", "clear", "add", "edit",
-    "delete", "cut", "copy", "paste", "buffer", "view", "down", "up", "settings", "tools", "help",
-    "about"};
-
-const char *const HintProperty = "varnelHint";
-
-QColor MoneyGreen() { return QColor(192, 220, 192); }
-QColor FormTextColour() { return QColor(0, 83, 208); }
-
-// Lower-cases the letters A to Z only.
-QString LowerAsciiLetters(QString text)
-{
-    for (QChar &ch : text) {
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(ch.unicode() + ('a' - 'A'));
-    }
-    return text;
-}
-
-// The extension of a file name, dot included: the text from the last dot on,
-// provided no path separator follows that dot; empty otherwise.
-QString FileExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return QString();
-    const qsizetype separator = name.lastIndexOf(QLatin1Char('/'));
-    if (separator > dot)
-        return QString();
-    return name.mid(dot);
-}
 
 // A key as the menus hold it: the keypad flag plays no part.
 QKeySequence KeyOf(const QKeyEvent *event)
@@ -118,67 +78,6 @@ QAction *FindShortcut(const QMenu *menu, const QKeySequence &key)
 
 } // namespace
 
-QIcon ImageList1(int index)
-{
-    InitVarnelResources();
-    static std::array<QIcon, ImageCount> images;
-    if (index < 0 || index >= ImageCount)
-        return QIcon();
-    if (images[index].isNull())
-        images[index] = QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ImageFiles[index])));
-    return images[index];
-}
-
-QIcon ApplicationIcon()
-{
-    InitVarnelResources();
-    static QIcon icon(QStringLiteral(":/icons/varnel.png"));
-    return icon;
-}
-
-void SetHint(QWidget *widget, const QString &hint)
-{
-    widget->setProperty(HintProperty, hint);
-    widget->setToolTip(hint);
-}
-
-void SetHint(QAction *action, const QString &hint)
-{
-    action->setProperty(HintProperty, hint);
-    action->setToolTip(hint);
-}
-
-QString HintOf(const QObject *object)
-{
-    return object ? object->property(HintProperty).toString() : QString();
-}
-
-QFont FormFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    return font;
-}
-
-void ApplyFormLook(QWidget *form)
-{
-    form->setFont(FormFont());
-    QPalette palette = form->palette();
-    palette.setColor(QPalette::Window, MoneyGreen());
-    palette.setColor(QPalette::WindowText, FormTextColour());
-    palette.setColor(QPalette::ButtonText, FormTextColour());
-    palette.setColor(QPalette::Text, FormTextColour());
-    form->setPalette(palette);
-    form->setAutoFillBackground(true);
-}
-
-void CentreOnScreen(QWidget *form)
-{
-    const QSize screen = SystemInfo::screenSize();
-    const QSize outer = form->frameGeometry().size();
-    form->move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
-}
-
 // ---- TMainForm --------------------------------------------------------------
 
 TMainForm::TMainForm(QWidget *parent)
@@ -186,7 +85,6 @@ TMainForm::TMainForm(QWidget *parent)
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     MainForm = this;
-    InitVarnelResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Varnel [ТЕСТОВАЯ ВЕРСИЯ]"));
     setWindowIcon(ApplicationIcon());
@@ -235,8 +133,12 @@ TMainForm::TMainForm(QWidget *parent)
     // after every move.
     EnableDialogDrag(this, [](QWidget *form) { KeepFormOnScreen(form); });
 
+    // The program's dialogs and the progress window belong to this window.
     DocbridgeLibrary::setApplicationWindow(this);
     MessageBoxes::setDialogParent(this);
+    FileDialogs::setDialogParent(this);
+    PrintDialogs::setDialogParent(this);
+    FontDialogs::setDialogParent(this);
     qApp->installEventFilter(this);
     m_table->setFocus();
     FormCreate();
@@ -254,11 +156,11 @@ TMainForm::~TMainForm()
 
 void TMainForm::FormCreate()
 {
-    // 1. Files dropped from the desktop are taken.
+    // Files dropped from the desktop are taken.
     setAcceptDrops(true);
 
-    // 2.-4. The menus are drawn by the shared painter; the empty part of the
-    // menu bar begins after the captions, measured in the caption font.
+    // The menus are drawn by the shared painter; the empty part of the menu
+    // bar begins after the captions, measured in the caption font.
     if (!MenuPainter)
         CreateMenuPainter();
     for (QMenu *menu : {PopupMenu1, PopupMenu2, PrintMenu, PopupWordMenu, PopupExcelMenu})
@@ -267,20 +169,20 @@ void TMainForm::FormCreate()
     MenuPainter->BarLeft = MenuBarLeft({u"Файл", u"Таблица", u"Запись", u"Сервис", u"Справка"}, 10);
     MenuPainter->BarRightInset = MenuBarRightInset(this);
 
-    // 5. Titles.
+    // The column titles.
     StringGrid &grid = Table();
     for (int c = 0; c < TableColumns; ++c)
         grid.setCell(c, 0, ColumnTitles[c]);
 
-    // 6. Program-wide state.
+    // Program-wide state: sorted, no current file.
     IsSorted = true;
     FileIsOpen = false;
     CurrentFileName.clear();
 
-    // 7. Files named on the command line.
+    // Files named on the command line.
     ProcessCommandLine();
 
-    // 8. The change commands explain how a cell is kept.
+    // The change commands explain how a cell is kept.
     const QString editHint = QStringLiteral(
         "Переименование записи (Alt+BkSp)\n\rЧтобы сохранить ячейку, оставьте соответству-\n\rющее поле ввода "
         "пустым.|Переименование записи. Чтобы сохранить ячейку, оставьте соответствующее поле ввода пустым.");
@@ -288,12 +190,20 @@ void TMainForm::FormCreate()
     SetHint(pmEdit, editHint);
     SetHint(tbEditRecord, editHint);
 
-    // 9.
+    // Row numbers and column widths.
     RenumberRows();
 }
 
+std::function<void()> TMainForm::Hook(const std::function<void()> &hook)
+{
+    return [&hook] {
+        if (hook)
+            hook();
+    };
+}
+
 QAction *TMainForm::Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut, int image,
-                         void (TMainForm::*command)(), const QString &hint)
+                         std::function<void()> command, const QString &hint)
 {
     auto *action = new QAction(caption, menu);
     action->setObjectName(QLatin1String(name));
@@ -309,8 +219,8 @@ QAction *TMainForm::Item(QMenu *menu, const char *name, const QString &caption, 
     if (!hint.isEmpty())
         SetHint(action, hint);
     if (command)
-        connect(action, &QAction::triggered, this, command);
-    connect(action, &QAction::hovered, this, [this, action] { ShowHint(HintOf(action)); });
+        connect(action, &QAction::triggered, this, std::move(command));
+    connect(action, &QAction::hovered, this, [this, action] { ShowHint(LongHintOf(action)); });
     menu->addAction(action);
     return action;
 }
@@ -339,14 +249,14 @@ void TMainForm::CreateMenus()
     using K = QKeySequence;
 
     mnuFile = topMenu("mnuFile", QStringLiteral("Файл"));
-    mnuCreate = Item(mnuFile, "mnuCreate", QStringLiteral("Создать..."), K(Qt::CTRL | Qt::Key_N), imgNew, &TMainForm::NewClick);
-    mnuOpen = Item(mnuFile, "mnuOpen", QStringLiteral("Открыть..."), K(Qt::CTRL | Qt::Key_O), imgOpen, &TMainForm::OpenClick);
-    mnuSave = Item(mnuFile, "mnuSave", QStringLiteral("Сохранить"), K(Qt::CTRL | Qt::Key_S), imgSave, &TMainForm::SaveClick);
+    mnuCreate = Item(mnuFile, "mnuCreate", QStringLiteral("Создать..."), K(Qt::CTRL | Qt::Key_N), imgNew, &NewFile);
+    mnuOpen = Item(mnuFile, "mnuOpen", QStringLiteral("Открыть..."), K(Qt::CTRL | Qt::Key_O), imgOpen, &OpenFile);
+    mnuSave = Item(mnuFile, "mnuSave", QStringLiteral("Сохранить"), K(Qt::CTRL | Qt::Key_S), imgSave, &SaveFile);
     mnuSaveAs = Item(mnuFile, "mnuSaveAs", QStringLiteral("Сохранить как..."), K(Qt::CTRL | Qt::ALT | Qt::Key_S), imgSaveAs,
-                     &TMainForm::SaveAsClick);
+                     &SaveFileAs);
     mnuFile->addSeparator();
     mnuFileSettings = Item(mnuFile, "mnuFileSettings", QStringLiteral("Параметры файла"), K(Qt::Key_F11), imgFileSettings);
-    mnuExit = Item(mnuFile, "mnuExit", QStringLiteral("Выход"), K(Qt::CTRL | Qt::Key_X), imgExit, &TMainForm::ExitClick);
+    mnuExit = Item(mnuFile, "mnuExit", QStringLiteral("Выход"), K(Qt::CTRL | Qt::Key_X), imgExit, [this] { ExitClick(); });
 
     mnuTable = topMenu("mnuTable", QStringLiteral("Таблица"));
     mnuFind = subMenu(mnuTable, "mnuFind", QStringLiteral("Поиск"), imgFind);
@@ -356,7 +266,7 @@ void TMainForm::CreateMenus()
     mnuFindNote = Item(mnuFind, "mnuFindNote", QStringLiteral("Примечание"), K(Qt::Key_F5), imgFind);
     const std::array<QAction *, 4> findItems = {mnuFindFIO, mnuFindAddress, mnuFindTelephone, mnuFindNote};
     for (int i = 0; i < 4; ++i)
-        connect(findItems[i], &QAction::triggered, this, [this, i] { FindByColumnClick(i); });
+        connect(findItems[i], &QAction::triggered, this, [this, i] { FindClick(i); });
 
     mnuSort = subMenu(mnuTable, "mnuSort", QStringLiteral("Сортировка"), imgSort);
     mnuSortIncr = Item(mnuSort, "mnuSortIncr", QStringLiteral("По возрастанию"), K(), imgSortIncr);
@@ -375,58 +285,58 @@ void TMainForm::CreateMenus()
     mnuSortNote = Item(mnuSort, "mnuSortNote", QStringLiteral("Примечание"), K(Qt::Key_F9), imgSort);
     const std::array<QAction *, 4> sortItems = {mnuSortFIO, mnuSortAddress, mnuSortTelephone, mnuSortNote};
     for (int i = 0; i < 4; ++i)
-        connect(sortItems[i], &QAction::triggered, this, [this, i] { SortByColumnClick(i); });
+        connect(sortItems[i], &QAction::triggered, this, [this, i] { SortClick(i, mnuSortIncr->isChecked() ? 0 : 1); });
 
     mnuImport = subMenu(mnuTable, "mnuImport", QStringLiteral("Импорт"), imgImport);
     MicrosoftWord1 = Item(mnuImport, "MicrosoftWord1", QStringLiteral("Из Microsoft Word"), K(Qt::CTRL | Qt::Key_W), imgWord,
-                          &TMainForm::WordImportClick);
+                          [this] { ImportClick(WordImportDialog); });
     MicrosoftExcel1 = Item(mnuImport, "MicrosoftExcel1", QStringLiteral("Из Microsoft Excel"), K(Qt::CTRL | Qt::Key_E),
-                           imgExcel, &TMainForm::ExcelImportClick);
+                           imgExcel, [this] { ImportClick(ExcelImportDialog); });
     mnuExport = subMenu(mnuTable, "mnuExport", QStringLiteral("Экспорт"), imgSaveAs);
     BMicrosoftWord1 = Item(mnuExport, "BMicrosoftWord1", QStringLiteral("B Microsoft Word"), K(Qt::CTRL | Qt::ALT | Qt::Key_W),
-                           imgWord, &TMainForm::WordExportClick);
+                           imgWord, Hook(WordExportDialog));
     BMicrosoftExcel1 = Item(mnuExport, "BMicrosoftExcel1", QStringLiteral("B Microsoft Excel"),
-                            K(Qt::CTRL | Qt::ALT | Qt::Key_E), imgExcel, &TMainForm::ExcelExportClick);
+                            K(Qt::CTRL | Qt::ALT | Qt::Key_E), imgExcel, Hook(ExcelExportDialog));
     BTextFile = Item(mnuExport, "BTextFile", QStringLiteral("В Текстовый файл"), K(Qt::CTRL | Qt::ALT | Qt::Key_T), imgText,
-                     &TMainForm::TextExportClick);
+                     Hook(TextExportDialog));
     BHTML1 = Item(mnuExport, "BHTML1", QStringLiteral("В HTML-файл"), K(Qt::CTRL | Qt::ALT | Qt::Key_H), imgHTML,
-                  &TMainForm::HTMLExportClick);
+                  Hook(HTMLExportDialog));
     munPrint = Item(mnuTable, "munPrint", QStringLiteral("Печать"), K(Qt::CTRL | Qt::Key_P), imgPrint,
-                    &TMainForm::PrintTableClick);
+                    Hook(PrintTable));
     mnuClearAll = Item(mnuTable, "mnuClearAll", QStringLiteral("Стереть все"), K(Qt::CTRL | Qt::Key_Delete), imgClear,
-                       &TMainForm::ClearAllClick);
+                       &ClearAll);
 
     mnuRecord = topMenu("mnuRecord", QStringLiteral("Запись"));
-    mnuAdd = Item(mnuRecord, "mnuAdd", QStringLiteral("Добавить..."), K(Qt::Key_Insert), imgAdd, &TMainForm::AddClick);
+    mnuAdd = Item(mnuRecord, "mnuAdd", QStringLiteral("Добавить..."), K(Qt::Key_Insert), imgAdd, Hook(AddDialog));
     mnuEdit = Item(mnuRecord, "mnuEdit", QStringLiteral("Изменить..."), K(Qt::ALT | Qt::Key_Backspace), imgEdit,
-                   &TMainForm::EditClick);
-    mnuDel = Item(mnuRecord, "mnuDel", QStringLiteral("Удалить..."), K(Qt::Key_Delete), imgDelete, &TMainForm::DelClick);
+                   Hook(ChangeDialog));
+    mnuDel = Item(mnuRecord, "mnuDel", QStringLiteral("Удалить..."), K(Qt::Key_Delete), imgDelete, [this] { DelClick(); });
     mnuRecord->addSeparator();
-    mnuCut = Item(mnuRecord, "mnuCut", QStringLiteral("Вырезать"), K(Qt::SHIFT | Qt::Key_Delete), imgCut, &TMainForm::CutClick);
+    mnuCut = Item(mnuRecord, "mnuCut", QStringLiteral("Вырезать"), K(Qt::SHIFT | Qt::Key_Delete), imgCut, Hook(CutRecord));
     mnuCopy = Item(mnuRecord, "mnuCopy", QStringLiteral("Копировать"), K(Qt::CTRL | Qt::Key_Insert), imgCopy,
-                   &TMainForm::CopyClick);
+                   Hook(CopyRecord));
     mnuPaste = Item(mnuRecord, "mnuPaste", QStringLiteral("Вставить"), K(Qt::SHIFT | Qt::Key_Insert), imgPaste,
-                    &TMainForm::PasteClick);
+                    Hook(PasteRecord));
     mnuBuffer = Item(mnuRecord, "mnuBuffer", QStringLiteral("Буфер обмена"), K(Qt::CTRL | Qt::Key_B), imgBuffer,
-                     &TMainForm::BufferClick);
+                     Hook(ClipboardWindow));
     mnuRecord->addSeparator();
     mnuPrint = Item(mnuRecord, "mnuPrint", QStringLiteral("Печать"), K(Qt::CTRL | Qt::ALT | Qt::Key_P), imgPrintRecord,
-                    &TMainForm::PrintRecordClick);
+                    Hook(PrintRecord));
     mnuView = Item(mnuRecord, "mnuView", QStringLiteral("Показать отдельно"), K(Qt::CTRL | Qt::Key_V), imgView,
-                   &TMainForm::ViewClick);
+                   Hook(RecordViewer));
     mnuRecord->addSeparator();
-    mnuDown = Item(mnuRecord, "mnuDown", QStringLiteral("Опустить вниз"), K(Qt::CTRL | Qt::Key_D), imgDown, &TMainForm::DownClick);
-    mnuUp = Item(mnuRecord, "mnuUp", QStringLiteral("Поднять вверх"), K(Qt::CTRL | Qt::Key_U), imgUp, &TMainForm::UpClick);
+    mnuDown = Item(mnuRecord, "mnuDown", QStringLiteral("Опустить вниз"), K(Qt::CTRL | Qt::Key_D), imgDown, &MoveRecordDown);
+    mnuUp = Item(mnuRecord, "mnuUp", QStringLiteral("Поднять вверх"), K(Qt::CTRL | Qt::Key_U), imgUp, &MoveRecordUp);
 
     mnuService = topMenu("mnuService", QStringLiteral("Сервис"));
     mnuAppSettings = Item(mnuService, "mnuAppSettings", QStringLiteral("Настройка"), K(Qt::Key_F12), imgSettings,
-                          &TMainForm::SettingsClick);
+                          Hook(SettingsDialog));
     mnuAppTools = Item(mnuService, "mnuAppTools", QStringLiteral("Параметры"), K(Qt::SHIFT | Qt::Key_F12), imgTools);
 
     mnuHelp = topMenu("mnuHelp", QStringLiteral("Справка"));
     mnuHTMLHelp = Item(mnuHelp, "mnuHTMLHelp", QStringLiteral("Справка"), K(Qt::Key_F1), imgHelp);
     mnuAbout = Item(mnuHelp, "mnuAbout", QStringLiteral("О программе"), K(Qt::SHIFT | Qt::Key_F1), imgAbout,
-                    &TMainForm::AboutClick);
+                    [this] { AboutClick(); });
 }
 
 void TMainForm::CreatePopupMenus()
@@ -439,60 +349,61 @@ void TMainForm::CreatePopupMenus()
     using K = QKeySequence;
 
     PopupMenu1 = popup("PopupMenu1");
-    pmAdd = Item(PopupMenu1, "pmAdd", QStringLiteral("Добавить запись"), K(Qt::Key_Insert), imgAdd, &TMainForm::AddClick,
+    pmAdd = Item(PopupMenu1, "pmAdd", QStringLiteral("Добавить запись"), K(Qt::Key_Insert), imgAdd, Hook(AddDialog),
                  QStringLiteral("Добавление записи"));
-    pmDel = Item(PopupMenu1, "pmDel", QStringLiteral("Удалить запись"), K(Qt::Key_Delete), imgDelete, &TMainForm::DelClick,
+    pmDel = Item(PopupMenu1, "pmDel", QStringLiteral("Удалить запись"), K(Qt::Key_Delete), imgDelete, [this] { DelClick(); },
                  QStringLiteral("Удаление записи"));
     pmEdit = Item(PopupMenu1, "pmEdit", QStringLiteral("Переименовать запись"), K(Qt::ALT | Qt::Key_Backspace), imgEdit,
-                  &TMainForm::EditClick);
-    pmUp = Item(PopupMenu1, "pmUp", QStringLiteral("Сдвиг вверх"), K(Qt::CTRL | Qt::Key_U), imgUp, &TMainForm::UpClick,
+                  Hook(ChangeDialog));
+    pmUp = Item(PopupMenu1, "pmUp", QStringLiteral("Сдвиг вверх"), K(Qt::CTRL | Qt::Key_U), imgUp, &MoveRecordUp,
                 QStringLiteral("Переместить выделенную запись на 1 позицию вверх"));
-    pmDown = Item(PopupMenu1, "pmDown", QStringLiteral("Сдвиг вниз"), K(Qt::CTRL | Qt::Key_D), imgDown, &TMainForm::DownClick,
+    pmDown = Item(PopupMenu1, "pmDown", QStringLiteral("Сдвиг вниз"), K(Qt::CTRL | Qt::Key_D), imgDown, &MoveRecordDown,
                   QStringLiteral("Переместить выделенную запись на 1 позицию вниз"));
     pmClearAll = Item(PopupMenu1, "pmClearAll", QStringLiteral("Стереть все"), K(Qt::CTRL | Qt::Key_Delete), imgClear,
-                      &TMainForm::ClearAllClick, QStringLiteral("Очистить таблицу"));
-    pmFind = Item(PopupMenu1, "pmFind", QStringLiteral("Поиск"), K(Qt::Key_F2), imgFind, &TMainForm::pmFindClick,
+                      &ClearAll, QStringLiteral("Очистить таблицу"));
+    pmFind = Item(PopupMenu1, "pmFind", QStringLiteral("Поиск"), K(Qt::Key_F2), imgFind, [this] { FindClick(-1); },
                   QStringLiteral("Найти запись"));
-    pmSort = Item(PopupMenu1, "pmSort", QStringLiteral("Сортировка"), K(Qt::Key_F6), imgSort, &TMainForm::pmSortClick,
+    pmSort = Item(PopupMenu1, "pmSort", QStringLiteral("Сортировка"), K(Qt::Key_F6), imgSort, [this] { SortClick(-1, -1); },
                   QStringLiteral("Отсортировать таблицу"));
 
     PopupMenu2 = popup("PopupMenu2");
     pmCreateFile = Item(PopupMenu2, "pmCreateFile", QStringLiteral("Новый файл"), K(Qt::CTRL | Qt::Key_N), imgNew,
-                        &TMainForm::NewClick, QStringLiteral("Создать файл"));
+                        &NewFile, QStringLiteral("Создать файл"));
     pmOpenFile = Item(PopupMenu2, "pmOpenFile", QStringLiteral("Открыть файл"), K(Qt::CTRL | Qt::Key_O), imgOpen,
-                      &TMainForm::OpenClick, QStringLiteral("Открыть файл"));
+                      &OpenFile, QStringLiteral("Открыть файл"));
     pmSaveFile = Item(PopupMenu2, "pmSaveFile", QStringLiteral("Сохранить"), K(Qt::CTRL | Qt::Key_S), imgSave,
-                      &TMainForm::SaveClick, QStringLiteral("Сохранить файл"));
+                      &SaveFile, QStringLiteral("Сохранить файл"));
     pmSaveFileAs = Item(PopupMenu2, "pmSaveFileAs", QStringLiteral("Сохранить как"), K(Qt::CTRL | Qt::ALT | Qt::Key_S),
-                        imgSaveAs, &TMainForm::SaveAsClick, QStringLiteral("Сохранить файл с новым именем"));
+                        imgSaveAs, &SaveFileAs, QStringLiteral("Сохранить файл с новым именем"));
     pmPrintTable = Item(PopupMenu2, "pmPrintTable", QStringLiteral("Печать Б.Д."), K(Qt::CTRL | Qt::Key_P), imgPrint,
-                        &TMainForm::PrintTableClick, QStringLiteral("Вывести на печать всю базу данных"));
-    pmExit = Item(PopupMenu2, "pmExit", QStringLiteral("Выход"), K(Qt::CTRL | Qt::Key_X), imgExit, &TMainForm::ExitClick,
+                        Hook(PrintTable), QStringLiteral("Вывести на печать всю базу данных"));
+    pmExit = Item(PopupMenu2, "pmExit", QStringLiteral("Выход"), K(Qt::CTRL | Qt::Key_X), imgExit, [this] { ExitClick(); },
                   QStringLiteral("Выйти из приложения"));
 
     PrintMenu = popup("PrintMenu");
-    N23 = Item(PrintMenu, "N23", QStringLiteral("Печать Б.Д."), K(Qt::CTRL | Qt::Key_P), imgPrint, &TMainForm::PrintTableClick,
+    N23 = Item(PrintMenu, "N23", QStringLiteral("Печать Б.Д."), K(Qt::CTRL | Qt::Key_P), imgPrint, Hook(PrintTable),
                QStringLiteral("Вывести на печать всю базу данных"));
     N24 = Item(PrintMenu, "N24", QStringLiteral("Печать записи"), K(Qt::CTRL | Qt::ALT | Qt::Key_P), imgPrintRecord,
-               &TMainForm::PrintRecordClick, QStringLiteral("Вывести на печать выделенную запись"));
+               Hook(PrintRecord), QStringLiteral("Вывести на печать выделенную запись"));
     PrintMenu->setDefaultAction(N23);
 
     PopupWordMenu = popup("PopupWordMenu");
     MicrosoftWord2 = Item(PopupWordMenu, "MicrosoftWord2", QStringLiteral("Экспорт в MS Word"),
-                          K(Qt::CTRL | Qt::ALT | Qt::Key_W), imgWord, &TMainForm::WordExportClick);
+                          K(Qt::CTRL | Qt::ALT | Qt::Key_W), imgWord, Hook(WordExportDialog));
     MicrosoftWord3 = Item(PopupWordMenu, "MicrosoftWord3", QStringLiteral("Импорт из MS Word"), K(Qt::CTRL | Qt::Key_W),
-                          imgImport, &TMainForm::WordImportClick);
+                          imgImport, [this] { ImportClick(WordImportDialog); });
     PopupWordMenu->setDefaultAction(MicrosoftWord2);
 
     PopupExcelMenu = popup("PopupExcelMenu");
     MicrosoftExcel2 = Item(PopupExcelMenu, "MicrosoftExcel2", QStringLiteral("Экспорт в MS Excel"),
-                           K(Qt::CTRL | Qt::ALT | Qt::Key_E), imgExcel, &TMainForm::ExcelExportClick);
+                           K(Qt::CTRL | Qt::ALT | Qt::Key_E), imgExcel, Hook(ExcelExportDialog));
     MicrosoftExcel3 = Item(PopupExcelMenu, "MicrosoftExcel3", QStringLiteral("Импорт из MS Excel"), K(Qt::CTRL | Qt::Key_E),
-                           imgImport, &TMainForm::ExcelImportClick);
+                           imgImport, [this] { ImportClick(ExcelImportDialog); });
     PopupExcelMenu->setDefaultAction(MicrosoftExcel2);
 }
 
-QToolButton *TMainForm::Button(QToolBar *bar, const char *name, const QString &hint, int image, void (TMainForm::*command)())
+QToolButton *TMainForm::Button(QToolBar *bar, const char *name, const QString &hint, int image,
+                               std::function<void()> command)
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
@@ -506,7 +417,7 @@ QToolButton *TMainForm::Button(QToolBar *bar, const char *name, const QString &h
     if (!hint.isEmpty())
         SetHint(button, hint);
     if (command)
-        connect(button, &QToolButton::clicked, this, command);
+        connect(button, &QToolButton::clicked, this, std::move(command));
     bar->addWidget(button);
     return button;
 }
@@ -526,78 +437,60 @@ void TMainForm::CreateToolBars()
 
     StandardToolBar = toolBar("StandardToolBar");
     SetHint(StandardToolBar, QStringLiteral("Строка компонентов"));
-    tbNew = Button(StandardToolBar, "tbNew", QStringLiteral("Создать файл (Ctrl+N)"), imgNew, &TMainForm::NewClick);
-    tbOpen = Button(StandardToolBar, "tbOpen", QStringLiteral("Открыть файл (Ctrl+O)"), imgOpen, &TMainForm::OpenClick);
-    tbSave = Button(StandardToolBar, "tbSave", QStringLiteral("Сохранить файл (Ctrl+S)"), imgSave, &TMainForm::SaveClick);
+    tbNew = Button(StandardToolBar, "tbNew", QStringLiteral("Создать файл (Ctrl+N)"), imgNew, &NewFile);
+    tbOpen = Button(StandardToolBar, "tbOpen", QStringLiteral("Открыть файл (Ctrl+O)"), imgOpen, &OpenFile);
+    tbSave = Button(StandardToolBar, "tbSave", QStringLiteral("Сохранить файл (Ctrl+S)"), imgSave, &SaveFile);
     tbSaveAs = Button(StandardToolBar, "tbSaveAs", QStringLiteral("Сохранить файл с новым именем (Ctrl+Alt+S)"), imgSaveAs,
-                      &TMainForm::SaveAsClick);
+                      &SaveFileAs);
     StandardToolBar->addSeparator();
     tbPrint = Button(StandardToolBar, "tbPrint", QStringLiteral("Печать записи / таблицы"), imgPrint,
-                     &TMainForm::PrintTableClick);
+                     Hook(PrintTable));
     tbPrint->setMenu(PrintMenu);
     tbPrint->setPopupMode(QToolButton::MenuButtonPopup);
     StandardToolBar->addSeparator();
-    tbAddRecord = Button(StandardToolBar, "tbAddRecord", QStringLiteral("Добавить запись (Ins)"), imgAdd, &TMainForm::AddClick);
-    tbDelRecord = Button(StandardToolBar, "tbDelRecord", QStringLiteral("Удалить запись (Del)"), imgDelete, &TMainForm::DelClick);
-    tbEditRecord = Button(StandardToolBar, "tbEditRecord", QString(), imgEdit, &TMainForm::EditClick);
+    tbAddRecord = Button(StandardToolBar, "tbAddRecord", QStringLiteral("Добавить запись (Ins)"), imgAdd, Hook(AddDialog));
+    tbDelRecord = Button(StandardToolBar, "tbDelRecord", QStringLiteral("Удалить запись (Del)"), imgDelete, [this] { DelClick(); });
+    tbEditRecord = Button(StandardToolBar, "tbEditRecord", QString(), imgEdit, Hook(ChangeDialog));
     StandardToolBar->addSeparator();
     tbUp = Button(StandardToolBar, "tbUp", QStringLiteral("Сместить выделенную строку вверх на 1 поз. (Ctrl+U)"), imgUp,
-                  &TMainForm::UpClick);
+                  &MoveRecordUp);
     tbDown = Button(StandardToolBar, "tbDown", QStringLiteral("Сместить выделенную запись вниз на 1 поз. (Ctrl+D)"), imgDown,
-                    &TMainForm::DownClick);
+                    &MoveRecordDown);
     StandardToolBar->addSeparator();
     tbAppSettings = Button(StandardToolBar, "tbAppSettings", QStringLiteral("Настройки программы (F12)"), imgSettings,
-                           &TMainForm::SettingsClick);
+                           Hook(SettingsDialog));
     StandardToolBar->addSeparator();
-    tbHTMLHelp = Button(StandardToolBar, "tbHTMLHelp", QStringLiteral("О программе (Shift+F1)"), imgAbout, &TMainForm::AboutClick);
-    tbExit = Button(StandardToolBar, "tbExit", QStringLiteral("Выход (Ctrl+X)"), imgExit, &TMainForm::ExitClick);
+    tbHTMLHelp = Button(StandardToolBar, "tbHTMLHelp", QStringLiteral("О программе (Shift+F1)"), imgAbout, [this] { AboutClick(); });
+    tbExit = Button(StandardToolBar, "tbExit", QStringLiteral("Выход (Ctrl+X)"), imgExit, [this] { ExitClick(); });
     addToolBar(Qt::TopToolBarArea, StandardToolBar);
     addToolBarBreak(Qt::TopToolBarArea);
 
     OfficeToolBar = toolBar("OfficeToolBar");
-    tbCut = Button(OfficeToolBar, "tbCut", QStringLiteral("Вырезать запись (Shift+Del)"), imgCut, &TMainForm::CutClick);
-    tbCopy = Button(OfficeToolBar, "tbCopy", QStringLiteral("Копировать запись (Ctrl+Ins)"), imgCopy, &TMainForm::CopyClick);
-    tbPaste = Button(OfficeToolBar, "tbPaste", QStringLiteral("Вставить запись (Shift+Ins)"), imgPaste, &TMainForm::PasteClick);
+    tbCut = Button(OfficeToolBar, "tbCut", QStringLiteral("Вырезать запись (Shift+Del)"), imgCut, Hook(CutRecord));
+    tbCopy = Button(OfficeToolBar, "tbCopy", QStringLiteral("Копировать запись (Ctrl+Ins)"), imgCopy, Hook(CopyRecord));
+    tbPaste = Button(OfficeToolBar, "tbPaste", QStringLiteral("Вставить запись (Shift+Ins)"), imgPaste, Hook(PasteRecord));
     OfficeToolBar->addSeparator();
     tbWord = Button(OfficeToolBar, "tbWord", QStringLiteral("Импорт / Экспорт в Microsoft Word"), imgWord,
-                    &TMainForm::WordExportClick);
+                    Hook(WordExportDialog));
     tbWord->setMenu(PopupWordMenu);
     tbWord->setPopupMode(QToolButton::MenuButtonPopup);
     tbExcel = Button(OfficeToolBar, "tbExcel", QStringLiteral("Импорт / Экспорт в Microsoft Excel"), imgExcel,
-                     &TMainForm::ExcelExportClick);
+                     Hook(ExcelExportDialog));
     tbExcel->setMenu(PopupExcelMenu);
     tbExcel->setPopupMode(QToolButton::MenuButtonPopup);
     tbText = Button(OfficeToolBar, "tbText", QStringLiteral("Экспорт в текстовый файл (Ctrl+Alt+T)"), imgText,
-                    &TMainForm::TextExportClick);
+                    Hook(TextExportDialog));
     tbHTML = Button(OfficeToolBar, "tbHTML", QStringLiteral("Экспорт в гипертекстовый (HTML) документ (Ctrl+Alt+H)"), imgHTML,
-                    &TMainForm::HTMLExportClick);
+                    Hook(HTMLExportDialog));
     addToolBar(Qt::TopToolBarArea, OfficeToolBar);
 }
 
-// ---- commands -------------------------------------------------------------
-
-void TMainForm::NewClick() { NewFile(); }
-void TMainForm::OpenClick() { OpenFile(); }
-void TMainForm::SaveClick() { SaveFile(); }
-void TMainForm::SaveAsClick() { SaveFileAs(); }
-void TMainForm::ClearAllClick() { ClearAll(); }
+// ---- commands ----------------------------------------------------------------
 
 void TMainForm::ExitClick()
 {
     if (ExitForm)
         Modal::showModal(ExitForm);
-}
-
-void TMainForm::AddClick()
-{
-    if (AddDialog)
-        AddDialog();
-}
-
-void TMainForm::EditClick()
-{
-    if (ChangeDialog)
-        ChangeDialog();
 }
 
 void TMainForm::DelClick()
@@ -606,121 +499,25 @@ void TMainForm::DelClick()
         DeleteDialog(Table().row());
 }
 
-void TMainForm::UpClick() { MoveRecordUp(); }
-void TMainForm::DownClick() { MoveRecordDown(); }
-
-void TMainForm::ViewClick()
-{
-    if (RecordViewer)
-        RecordViewer();
-}
-
-void TMainForm::CutClick()
-{
-    if (CutRecord)
-        CutRecord();
-}
-
-void TMainForm::CopyClick()
-{
-    if (CopyRecord)
-        CopyRecord();
-}
-
-void TMainForm::PasteClick()
-{
-    if (PasteRecord)
-        PasteRecord();
-}
-
-void TMainForm::BufferClick()
-{
-    if (ClipboardWindow)
-        ClipboardWindow();
-}
-
-void TMainForm::PrintTableClick()
-{
-    if (PrintTable)
-        PrintTable();
-}
-
-void TMainForm::PrintRecordClick()
-{
-    if (PrintRecord)
-        PrintRecord();
-}
-
-void TMainForm::FindByColumnClick(int findBy)
+void TMainForm::FindClick(int findBy)
 {
     if (FindDialog)
         FindDialog(findBy);
 }
 
-void TMainForm::pmFindClick()
-{
-    if (FindDialog)
-        FindDialog(-1);
-}
-
-void TMainForm::SortByColumnClick(int sortBy)
+void TMainForm::SortClick(int sortBy, int direction)
 {
     if (SortDialog)
-        SortDialog(sortBy, mnuSortIncr->isChecked() ? 0 : 1);
+        SortDialog(sortBy, direction);
 }
 
-void TMainForm::pmSortClick()
+void TMainForm::ImportClick(const std::function<void()> &importDialog)
 {
-    if (SortDialog)
-        SortDialog(-1, -1);
-}
-
-void TMainForm::WordImportClick()
-{
-    if (!WordImportDialog)
+    if (!importDialog)
         return;
-    WordImportDialog();
+    importDialog();
     FitColumns();
     CheckTable();
-}
-
-void TMainForm::ExcelImportClick()
-{
-    if (!ExcelImportDialog)
-        return;
-    ExcelImportDialog();
-    FitColumns();
-    CheckTable();
-}
-
-void TMainForm::WordExportClick()
-{
-    if (WordExportDialog)
-        WordExportDialog();
-}
-
-void TMainForm::ExcelExportClick()
-{
-    if (ExcelExportDialog)
-        ExcelExportDialog();
-}
-
-void TMainForm::TextExportClick()
-{
-    if (TextExportDialog)
-        TextExportDialog();
-}
-
-void TMainForm::HTMLExportClick()
-{
-    if (HTMLExportDialog)
-        HTMLExportDialog();
-}
-
-void TMainForm::SettingsClick()
-{
-    if (SettingsDialog)
-        SettingsDialog();
 }
 
 void TMainForm::AboutClick()
@@ -740,12 +537,9 @@ void TMainForm::AboutClick()
 
 void TMainForm::TableDblClick()
 {
-    const StringGrid &grid = Table();
-    const int row = grid.row();
-    if (row >= 1 && row <= grid.rowCount() - 2)
-        EditClick();
-    else
-        AddClick();
+    const std::function<void()> &dialog = IsRecordRow(Table().row()) ? ChangeDialog : AddDialog;
+    if (dialog)
+        dialog();
 }
 
 // ---- dropped files ----------------------------------------------------------
@@ -806,10 +600,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void TMainForm::ShowHint(const QString &hint)
+void TMainForm::ShowHint(const QString &longHint)
 {
-    m_hint = hint;
-    StatusBar->showMessage(LongHint(hint).replace(QLatin1String("\n\r"), QLatin1String(" ")));
+    m_hint = longHint;
+    StatusBar->showMessage(QString(longHint).replace(QLatin1String("\n\r"), QLatin1String(" ")));
 }
 
 QString TMainForm::StatusText() const { return StatusBar->currentMessage(); }
@@ -849,9 +643,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         QWidget *over = type == QEvent::Enter ? widget : widget->parentWidget();
         QString hint;
         for (QWidget *w = over; w; w = w->parentWidget()) {
-            hint = HintOf(w);
-            if (!hint.isEmpty() || w == this)
+            if (!HintOf(w).isEmpty() || w == this) {
+                hint = LongHintOf(w);
                 break;
+            }
         }
         if (hint != m_hint)
             ShowHint(hint);

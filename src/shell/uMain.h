@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -16,31 +15,6 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class StringGridView;
-
-// The images of every menu and toolbar of the program (16 x 16).
-enum TImageIndex {
-    imgNew, imgOpen, imgSave, imgSaveAs, imgFileSettings, imgExit, imgFind, imgSortIncr, imgSortDecr, imgSort,
-    imgWord, imgExcel, imgText, imgHTML, imgImport, imgPrint, imgPrintRecord, imgClear, imgAdd, imgEdit,
-    imgDelete, imgCut, imgCopy, imgPaste, imgBuffer, imgView, imgDown, imgUp, imgSettings, imgTools, imgHelp,
-    imgAbout, ImageCount
-};
-// ImageList1: one image of the list (a null icon for an index outside it).
-QIcon ImageList1(int index);
-// The application's icon.
-QIcon ApplicationIcon();
-
-// Hints have a short part (the tooltip) and a long part (the status bar),
-// separated by "|"; a hint without "|" is both. The whole hint goes into the
-// tooltip, whose window shows the short part.
-void SetHint(QWidget *widget, const QString &hint);
-void SetHint(QAction *action, const QString &hint);
-QString HintOf(const QObject *object);
-
-// The common look of the program's forms: background clMoneyGreen, font
-// Tahoma 11 pixels in (0, 83, 208).
-void ApplyFormLook(QWidget *form);
-QFont FormFont();
-void CentreOnScreen(QWidget *form);
 
 // The main window: the record table and every command of the program.
 class TMainForm : public QMainWindow
@@ -97,8 +71,9 @@ public:
     QPlainTextEdit *Memo1 = nullptr; // hidden; takes the print font of the settings
 
     // ---- where the other windows plug in ----
-    // Each is empty until the window that does the work exists; a command
-    // whose hook is empty does nothing.
+    // CreateForms (Forms.cpp) fills these hooks as it creates the windows
+    // that do the work; each item and button is bound to its hook where it
+    // is made. A command whose hook is empty does nothing.
     std::function<void()> AddDialog;                    // TAddForm, modal
     std::function<void()> ChangeDialog;                 // TChangeForm, modal
     std::function<void(int selectedRow)> DeleteDialog;  // TDelForm: its SelectedRow, then modal
@@ -119,36 +94,14 @@ public:
     std::function<void()> CutRecord, CopyRecord, PasteRecord, ClipboardWindow;
     std::function<void()> SettingsDialog; // TSettingsForm, modal
 
-    // ---- commands ----
-    void NewClick();
-    void OpenClick();
-    void SaveClick();
-    void SaveAsClick();
-    void ExitClick();
-    void ClearAllClick();
-    void AddClick();
-    void EditClick();
-    void DelClick();
-    void UpClick();
-    void DownClick();
-    void ViewClick();
-    void CutClick();
-    void CopyClick();
-    void PasteClick();
-    void BufferClick();
-    void PrintTableClick();
-    void PrintRecordClick();
-    void FindByColumnClick(int findBy); // the menu bar's "Поиск" items
-    void pmFindClick();
-    void SortByColumnClick(int sortBy); // the menu bar's "Сортировка" column items
-    void pmSortClick();
-    void WordImportClick();
-    void ExcelImportClick();
-    void WordExportClick();
-    void ExcelExportClick();
-    void TextExportClick();
-    void HTMLExportClick();
-    void SettingsClick();
+    // ---- commands with work of the window's own ----
+    void ExitClick();                     // the exit dialog
+    void DelClick();                      // the current row to the delete dialog
+    void FindClick(int findBy);           // -1: the column list as it was
+    void SortClick(int sortBy, int direction); // -1, -1: the dialog as it was
+    // An import dialog, then fitting the columns and the check pass,
+    // whether or not anything was imported.
+    void ImportClick(const std::function<void()> &importDialog);
     void AboutClick();
     void TableDblClick();
 
@@ -157,8 +110,8 @@ public:
     // The item a key reaches: the table's pop-up menu first, then the
     // window's, then the menu bar; nullptr when none (or none enabled) has it.
     QAction *ShortcutItem(const QKeySequence &key) const;
-    // The long part of the application's current hint, as the status bar shows it.
-    void ShowHint(const QString &hint);
+    // Shows the long part of the application's current hint in the status bar.
+    void ShowHint(const QString &longHint);
     QString StatusText() const;
 
 protected:
@@ -173,10 +126,11 @@ private:
     void CreateMenus();
     void CreatePopupMenus();
     void CreateToolBars();
+    // A command that runs a hook (nothing while the hook is empty).
+    static std::function<void()> Hook(const std::function<void()> &hook);
     QAction *Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut, int image,
-                  void (TMainForm::*command)() = nullptr, const QString &hint = QString());
-    QToolButton *Button(QToolBar *bar, const char *name, const QString &hint, int image,
-                        void (TMainForm::*command)());
+                  std::function<void()> command = {}, const QString &hint = QString());
+    QToolButton *Button(QToolBar *bar, const char *name, const QString &hint, int image, std::function<void()> command);
 
     StringGridView *m_table = nullptr;
     QString m_hint;

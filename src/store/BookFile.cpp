@@ -1,17 +1,16 @@
 #include "store/BookFile.h"
 
-#include "editing/FieldChecks.h"
-#include "office/DocbridgeLibrary.h"
 #include "platform/BusyCursor.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProgressWindow.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 
-uint8_t FileLabel = 0;
+uint8_t FileLabel = DefaultFileLabel;
 
 TField &TEntry::field(int column)
 {
@@ -31,7 +30,10 @@ void TBookFile::setCount(int32_t count) { qToLittleEndian<qint32>(count, CountBy
 
 QString FieldText(const TField &field)
 {
-    return Cp1251::decode(field.Text, qMin<int>(field.Length, FieldLength));
+    const int length = qMin<int>(field.Length, FieldLength);
+    const void *nul = std::memchr(field.Text, 0, size_t(length));
+    const int text = nul ? int(static_cast<const char *>(nul) - field.Text) : length;
+    return Cp1251::decode(field.Text, text);
 }
 
 void SetFieldText(TField &field, const QString &text)
@@ -49,26 +51,17 @@ TBookFile &BookBlock()
     return *block;
 }
 
-QString EnsureExtension(const QString &name, const QString &ext)
+namespace {
+
+BookLoadSteps &loadSteps()
 {
-    QString current;
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        const QStringView tail = QStringView(name).mid(dot);
-        if (!tail.contains(QLatin1Char('/')) && !tail.contains(QLatin1Char('\\')) && !tail.contains(QLatin1Char(':')))
-            current = tail.toString();
-    }
-    auto asciiLower = [](QString s) {
-        for (QChar &ch : s) {
-            if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-                ch = QChar(ch.unicode() + ('a' - 'A'));
-        }
-        return s;
-    };
-    if (asciiLower(current) == asciiLower(ext))
-        return name;
-    return name + ext;
+    static BookLoadSteps steps;
+    return steps;
 }
+
+} // namespace
+
+void SetBookLoadSteps(BookLoadSteps steps) { loadSteps() = std::move(steps); }
 
 namespace {
 
@@ -79,29 +72,29 @@ int storedRows(const TBookFile &block) { return qBound(1, block.count(), MaxEntr
 
 } // namespace
 
-void BlockToTable()
+bool BlockToTable()
 {
     BusyCursor busy;
     {
-        DocbridgeLibrary docbridge;
-        if (!docbridge.isLoaded()) {
+        std::unique_ptr<ProgressWindow> progress = loadSteps().openProgress ? loadSteps().openProgress() : nullptr;
+        if (!progress) {
             MessageBoxes::errorDialog(QStringLiteral("Ошибка! Библиотека Docbridge.dll не найдена!"));
-            return;
+            return false;
         }
         const TBookFile &block = BookBlock();
         const int count = storedRows(block);
         StringGrid &grid = Table();
 
-        docbridge.SetNameProcess(QStringLiteral("Открытие файла"), DocbridgeLibrary::applicationWindow());
-        docbridge.NextProc(QStringLiteral("Добавление строк в таблицу"));
+        progress->SetNameProcess(QStringLiteral("Открытие файла"));
+        progress->NextProc(QStringLiteral("Добавление строк в таблицу"));
         grid.beginUpdate();
         grid.setRowCount(count + 1);
-        docbridge.SetProcessValue(count * FieldCount);
-        docbridge.NextProc(QStringLiteral("Загрузка таблицы"));
+        progress->SetProcessValue(count * FieldCount);
+        progress->NextProc(QStringLiteral("Загрузка таблицы"));
         for (int c = FIOColumn; c <= NoteColumn; ++c) {
             for (int r = 1; r <= count; ++r) {
                 grid.setCell(c, r, FieldText(block.Entries[r - 1].field(c)));
-                docbridge.Step();
+                progress->Step();
             }
         }
         // The blank last row stays empty, whatever its slot held.
@@ -109,46 +102,50 @@ void BlockToTable()
             grid.setCell(c, count, QString());
         grid.endUpdate();
         IsSorted = block.Sorted != 0;
-        docbridge.Finish();
+        progress->Finish();
     }
     busy.restore();
-    CheckTable();
+    if (loadSteps().checkTable)
+        loadSteps().checkTable();
+    return true;
+}
+
+BookReadResult ReadBookBlock(const QString &fileName)
+{
+    BookReadResult result;
+    QFile file(fileName);
+    result.opened = file.open(QIODevice::ReadOnly);
+    if (!result.opened)
+        return result;
+    char *into = reinterpret_cast<char *>(&BookBlock());
+    qint64 got = 0;
+    while (got < BookFileSize) {
+        const qint64 chunk = file.read(into + got, BookFileSize - got);
+        if (chunk <= 0)
+            break;
+        got += chunk;
+    }
+    result.whole = got == BookFileSize;
+    return result;
 }
 
 bool LoadBookFile(const QString &name)
 {
     const QString n = EnsureExtension(name, QStringLiteral(".vdb"));
-    bool ok = true;
-    QFile file(n);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (!opened) {
+    const BookReadResult read = ReadBookBlock(n);
+    if (!read.opened) {
         MessageBoxes::show(QStringLiteral("Не удалось открыть файл ") + n + QStringLiteral("\n\r")
                                + QStringLiteral("Файл возможно используется другим процессом, отсутствует, либо поврежден"),
                            QStringLiteral("Ошибка открытия файла"), MsgIcon::Error);
-        ok = false;
     }
-    // A short file leaves its bytes at the front of the block and the rest of
-    // the block as it was; bytes beyond the block are never looked at.
-    qint64 got = -1;
-    if (opened) {
-        char *into = reinterpret_cast<char *>(&BookBlock());
-        got = 0;
-        while (got < BookFileSize) {
-            const qint64 chunk = file.read(into + got, BookFileSize - got);
-            if (chunk <= 0)
-                break;
-            got += chunk;
-        }
-    }
-    if (got != BookFileSize) {
+    if (!read.whole) {
         MessageBoxes::show(QStringLiteral("Не удалось прочитать данные из файла ") + n + QStringLiteral("\n\r")
                                + QStringLiteral("Возможно, фалй поврежден"),
                            QStringLiteral("Ошибка чтения данных из файла"), MsgIcon::Error);
-        ok = false;
     }
-    BlockToTable();
+    const bool filled = BlockToTable();
     RenumberRows();
-    return ok;
+    return read.whole && filled;
 }
 
 void TableToBlock()
@@ -182,23 +179,35 @@ void SaveBookFile(const QString &name)
             return;
     }
     TableToBlock();
-    // The block goes into a new file that replaces the old one only once it
-    // is whole: a failed or interrupted save leaves the old file as it was.
-    QSaveFile file(n);
-    const bool created = file.open(QIODevice::WriteOnly);
-    if (!created) {
+    const BookWriteResult written = WriteBookBlock(n);
+    if (!written.created) {
         MessageBoxes::show(QStringLiteral("Не удалось создать файл ") + n + QStringLiteral("\n\r")
                                + QStringLiteral("Возможно, не хватает места на диске или диск защищен от записи"),
                            QStringLiteral("Ошибка создания файла"), MsgIcon::Error);
     }
-    bool written = false;
-    if (created) {
-        written = file.write(reinterpret_cast<const char *>(&BookBlock()), BookFileSize) == BookFileSize && file.commit();
-        if (!written)
-            file.cancelWriting();
-    }
-    if (!written) {
+    if (!written.written) {
         MessageBoxes::show(QStringLiteral("Не удалось записать данные в файл ") + n, QStringLiteral("Ошибка записи данных в файл"),
                            MsgIcon::Error);
     }
+}
+
+BookWriteResult WriteBookBlock(const QString &fileName)
+{
+    BookWriteResult result;
+    // The block goes into a new file that replaces the old one only once it
+    // is whole. Where the folder takes no new file but the old one may be
+    // written, it is written in place.
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    result.created = file.open(QIODevice::WriteOnly);
+    if (!result.created) {
+        result.error = file.error();
+        return result;
+    }
+    result.written = file.write(reinterpret_cast<const char *>(&BookBlock()), BookFileSize) == BookFileSize && file.commit();
+    if (!result.written) {
+        result.error = file.error();
+        file.cancelWriting();
+    }
+    return result;
 }

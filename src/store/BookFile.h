@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "platform/FileNames.h"
 #include "store/RecordTable.h"
+
+class ProgressWindow;
 
 // The record file and its in-memory image. Little-endian, no gaps.
 #pragma pack(push, 1)
@@ -41,8 +47,9 @@ static_assert(sizeof(TBookFile) == 2020008);
 
 constexpr qint64 BookFileSize = sizeof(TBookFile);
 
-// A field's text; a length above 100 is read as 100, so the text never runs
-// into the following bytes.
+// A field's text: its length byte, read as 100 when above, and the text
+// ending at its first NUL, so neither the bytes behind the text nor padding
+// ever become part of it.
 QString FieldText(const TField &field);
 // Puts the text, cut to its first 100 characters, into the field: the length
 // byte and the characters. The bytes behind the text are left as they were.
@@ -50,20 +57,52 @@ void SetFieldText(TField &field, const QString &text);
 
 // The program-wide record block: all zeros at start and never cleared.
 TBookFile &BookBlock();
-// The label byte every saved record file carries; 0 until the settings are read.
+// The label byte every saved record file carries: 254 until the settings
+// say otherwise.
 extern uint8_t FileLabel;
+constexpr uint8_t DefaultFileLabel = 254;
 
-// name + ext unless the name already ends in ext (letters A to Z compared
-// without regard to case). The extension of a name is the text from its last
-// dot, provided no path separator or drive colon follows that dot.
-QString EnsureExtension(const QString &name, const QString &ext);
+// What a load needs from the parts above the record store, plugged in once
+// at start-up: the progress window of Docbridge.dll (nothing when the module
+// is missing) and the check pass that follows every load.
+struct BookLoadSteps {
+    std::function<std::unique_ptr<ProgressWindow>()> openProgress;
+    std::function<void()> checkTable;
+};
+void SetBookLoadSteps(BookLoadSteps steps);
 
-// Reads a record file into the table; true when the file was opened and a
-// whole block read.
+// ---- the record file's bytes ----
+
+// Reading a record file into BookBlock: whether it opened, and whether a
+// whole block came in. A short file fills the front of the block and leaves
+// the rest as it was; bytes beyond the block are never looked at.
+struct BookReadResult {
+    bool opened = false;
+    bool whole = false;
+};
+BookReadResult ReadBookBlock(const QString &fileName);
+
+// Writing BookBlock into a record file, atomically: the old file stays whole
+// unless the new one was written completely. In a folder where no new file
+// can be made beside the old one, the old file is written in place.
+struct BookWriteResult {
+    bool created = false;
+    bool written = false;
+    QFileDevice::FileError error = QFileDevice::NoError;
+};
+BookWriteResult WriteBookBlock(const QString &fileName);
+
+// ---- the operations ----
+
+// Reads a record file into the table (".vdb" added when the name lacks it),
+// reporting every failure itself; true when the table now holds the file.
 bool LoadBookFile(const QString &name);
 // Writes the table into a record file, asking before an existing file is
 // replaced. The old file stays whole when anything fails.
 void SaveBookFile(const QString &name);
 
 void TableToBlock();
-void BlockToTable();
+// Copies BookBlock into the table under the progress window, then runs the
+// check pass; false (after its message) when the progress window's module is
+// missing, and the table stays as it was.
+bool BlockToTable();

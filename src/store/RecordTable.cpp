@@ -24,6 +24,8 @@ StringGrid &Table()
     return *grid;
 }
 
+bool IsRecordRow(int row) { return row >= 1 && row <= Table().rowCount() - 2; }
+
 void RenumberRows()
 {
     StringGrid &grid = Table();

@@ -27,6 +27,10 @@ void FillColumnTitles();
 // The main window's grid.
 StringGrid &Table();
 
+// True for a row that holds a record: 1 .. RowCount - 2. Callers check a
+// number with it before they select or change that row.
+bool IsRecordRow(int row);
+
 // True when the records are known to be in the order of the last sort.
 extern bool IsSorted;
 

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-TEST(Cp1251, EveryAssignedByteSurvivesARoundTrip)
+TEST(Cp1251, EveryByteSurvivesARoundTrip)
 {
+    // 0x98, the code page's one unassigned byte, included.
     for (int b = 0; b < 256; ++b) {
-        if (b == 0x98) // the code page's one unassigned byte
-            continue;
         const QByteArray one(1, char(b));
         EXPECT_EQ(Cp1251::encode(Cp1251::decode(one)), one) << b;
     }

@@ -35,11 +35,16 @@ TEST_F(ModuleLoaderTest, AStrayModuleInTheCurrentFolderIsNeverLoaded)
 {
     QTemporaryDir work;
     QTemporaryDir programFolder;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VARNEL_MODULE_DIR "/Fieldcheck.so"), work.filePath("Fieldcheck.so")));
+    // The module under every name a loader might try in the current folder.
+    for (const char *stray : {"Fieldcheck.so", "Fieldcheck.dll", "Fieldcheck", "libFieldcheck.so"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VARNEL_MODULE_DIR "/Fieldcheck.so"), work.filePath(stray)));
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     Module::setDirectory(programFolder.path());
-    Module stray("Fieldcheck.dll");
-    EXPECT_FALSE(stray.isLoaded());
+    // The program's name for it, and a bare name without any extension.
+    for (const char *name : {"Fieldcheck.dll", "Fieldcheck", "Fieldcheck.so"}) {
+        Module stray(QString::fromLatin1(name));
+        EXPECT_FALSE(stray.isLoaded()) << name;
+    }
 }
 
 TEST_F(ModuleLoaderTest, FolderPartsInANameCannotSteerTheLoad)

@@ -1,6 +1,7 @@
-#include "platform/StringGrid.h"
+#include "platform/StringGridView.h"
 
 #include <QHeaderView>
+#include <memory>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -65,4 +66,89 @@ TEST(StringGridView, ShowsTitlesAndNumbersAsFixedHeadersAndFollowsTheCurrentRow)
 
     view.horizontalHeader()->resizeSection(1, 77); // the user drags a column line
     EXPECT_EQ(grid.colWidth(2), 77);
+}
+
+namespace {
+
+// Column 1 of rows 1 .. rowCount - 1, as one text.
+QString column1(const StringGrid &grid)
+{
+    QStringList texts;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        texts.append(grid.cell(1, r));
+    return texts.join(QLatin1Char(','));
+}
+
+StringGrid *gridOf(const QStringList &names)
+{
+    auto *grid = new StringGrid(3);
+    grid->setRowCount(int(names.size()) + 1);
+    grid->setCell(1, 0, "title");
+    for (int r = 0; r < names.size(); ++r) {
+        grid->setCell(1, r + 1, names[r]);
+        grid->setCell(2, r + 1, names[r] + "2");
+    }
+    return grid;
+}
+
+} // namespace
+
+TEST(StringGrid, RowsAreInsertedRemovedAndMovedWhole)
+{
+    std::unique_ptr<StringGrid> grid(gridOf({"a", "b", "c", "d"}));
+    grid->insertRows(2, 2);
+    EXPECT_EQ(column1(*grid), "a,,,b,c,d");
+    grid->removeRows(2, 2);
+    EXPECT_EQ(column1(*grid), "a,b,c,d");
+    grid->moveRow(1, 3);
+    EXPECT_EQ(column1(*grid), "b,c,a,d");
+    grid->moveRow(4, 1);
+    EXPECT_EQ(column1(*grid), "d,b,c,a");
+    EXPECT_EQ(grid->cell(2, 1), "d2"); // the whole row moved
+    grid->removeRows(3, 100);          // clipped at the end
+    EXPECT_EQ(column1(*grid), "d,b");
+    grid->removeRows(0, 1); // the title row stays
+    grid->insertRows(0, 1);
+    EXPECT_EQ(grid->cell(1, 0), "title");
+    EXPECT_EQ(grid->rowCount(), 3);
+}
+
+TEST(StringGrid, ReorderTakesAPermutationOrNothing)
+{
+    std::unique_ptr<StringGrid> grid(gridOf({"a", "b", "c", "d"}));
+    EXPECT_TRUE(grid->reorderRows(2, {4, 2, 3}));
+    EXPECT_EQ(column1(*grid), "a,d,b,c");
+    EXPECT_EQ(grid->cell(2, 2), "d2");
+    EXPECT_FALSE(grid->reorderRows(1, {1, 1}));    // a row named twice
+    EXPECT_FALSE(grid->reorderRows(1, {1, 9}));    // outside the span
+    EXPECT_FALSE(grid->reorderRows(3, {3, 4, 5})); // past the end
+    EXPECT_EQ(column1(*grid), "a,d,b,c");
+}
+
+TEST(StringGrid, BulkChangesInsideAnUpdateSendOneReset)
+{
+    std::unique_ptr<StringGrid> grid(gridOf({"a", "b", "c"}));
+    QSignalSpy resets(grid.get(), &StringGrid::reset);
+    QSignalSpy cells(grid.get(), &StringGrid::cellChanged);
+    grid->beginUpdate();
+    grid->insertRows(1, 1000);
+    grid->moveRow(1, 500);
+    grid->reorderRows(1, {2, 1});
+    grid->removeRows(1, 1000);
+    grid->endUpdate();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(cells.count(), 0);
+    EXPECT_EQ(column1(*grid), "a,b,c");
+}
+
+TEST(StringGrid, TheCurrentRowIsOnlyEverARowBelowTheTitles)
+{
+    std::unique_ptr<StringGrid> grid(gridOf({"a", "b", "c"}));
+    EXPECT_TRUE(grid->setRow(3));
+    for (int wrong : {0, -1, 4, 1000}) {
+        EXPECT_FALSE(grid->setRow(wrong)) << wrong;
+        EXPECT_EQ(grid->row(), 3) << wrong;
+    }
+    grid->removeRows(2, 2); // the current row goes: it moves up to what is left
+    EXPECT_EQ(grid->row(), 1);
 }

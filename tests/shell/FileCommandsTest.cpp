@@ -1,5 +1,6 @@
 // New, Open, Save, Save As, Clear all, the autosave timer and the exit
 // dialog, driven through the menus and the dialog seams.
+#include "platform/StringGridView.h"
 #include "ShellFixture.h"
 
 #include "shell/FileCommands.h"
@@ -234,7 +235,7 @@ TEST_F(FileCommandsTest, SaveAsOtherTypesGoesToTheirExportAndLeavesTheCurrentFil
 {
     const QString current = OpenBookWithNewRecords();
     QList<QPair<int, QString>> exports;
-    SetSaveAsExporter([&](int type, const QString &fileName) { exports.append({type, fileName}); });
+    SaveAsExport = [&](int type, const QString &fileName) { exports.append({type, fileName}); };
     for (int type = WordFileType; type <= HTMLFileType; ++type)
         FileDialogs::setNextFileName(Path(QStringLiteral("out%1").arg(type)), type);
     for (int type = WordFileType; type <= HTMLFileType; ++type)

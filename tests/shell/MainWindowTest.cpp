@@ -3,8 +3,9 @@
 // close request and keeping the window on the screen.
 #include "ShellFixture.h"
 
+#include "look/FormLook.h"
 #include "look/Office2003Menus.h"
-#include "platform/StringGrid.h"
+#include "platform/StringGridView.h"
 #include "platform/SystemInfo.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "platform/ModuleLoader.h"
-#include "platform/StringGrid.h"
+#include "platform/StringGridView.h"
 #include "platform/SystemInfo.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
@@ -16,20 +16,11 @@
 
 void ShellFixture::SetUp()
 {
-    SeamFixture::SetUp();
+    ProgramFixture::SetUp();
     ASSERT_TRUE(dir.isValid());
-    Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
-    SetCommandLineParameters({});
-    SetSaveAsExporter({});
-    StartAutosave(0);
-    FillColumnTitles();
-    ClearTableRows();
-    Table().setRow(1);
     FileIsOpen = true; // the window's creation must reset these
     CurrentFileName = QStringLiteral("left over");
     IsSorted = false;
-    ExitAllowed = false;
-    FileLabel = 254;
     CreateForms();
     ASSERT_NE(MainForm, nullptr);
     MainForm->show();
@@ -42,11 +33,7 @@ void ShellFixture::TearDown()
     ExitAllowed = true;
     DestroyForms();
     SystemInfo::setScreenSizeForTesting(QSize());
-    ExitAllowed = false;
-    StartAutosave(0);
-    SetSaveAsExporter({});
-    ClearTableRows();
-    SeamFixture::TearDown();
+    ProgramFixture::TearDown();
 }
 
 void ShellFixture::PutRecords(const QList<QStringList> &records) { SetRecords(records); }

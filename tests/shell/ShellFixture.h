@@ -9,7 +9,7 @@
 
 // A freshly created main window and exit dialog over an empty table, with
 // every dialog seam in test mode and the modules taken from the build.
-class ShellFixture : public SeamFixture
+class ShellFixture : public ProgramFixture
 {
 protected:
     void SetUp() override;

@@ -41,13 +41,12 @@ QByteArray fieldBytes(const QByteArray &file, int slot, int column)
     return file.mid(at + 1, uchar(file.at(at)));
 }
 
-class BookFileTest : public SeamFixture
+class BookFileTest : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        SeamFixture::SetUp();
-        ResetProgramState();
+        ProgramFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
     }
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -55,26 +54,6 @@ protected:
     QTemporaryDir dir;
     StringGrid &grid = Table();
 };
-
-TEST(EnsureExtension, AddsTheExtensionUnlessTheNameHasIt)
-{
-    const struct {
-        const char *name;
-        const char *expected;
-    } cases[] = {
-        {"book", "book.vdb"},
-        {"book.vdb", "book.vdb"},
-        {"Book.VDB", "Book.VDB"},
-        {"book.txt", "book.txt.vdb"},
-        {"book.dat", "book.dat.vdb"},
-        {"dir.v/book", "dir.v/book.vdb"},
-        {"dir.vdb/book", "dir.vdb/book.vdb"},
-        {"c:book", "c:book.vdb"},
-        {"", ".vdb"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(EnsureExtension(QString::fromUtf8(c.name), ".vdb"), QString::fromUtf8(c.expected)) << c.name;
-}
 
 TEST_F(BookFileTest, EmptyTableMakesAFullSizeFileWithCountOne)
 {
@@ -321,7 +300,8 @@ TEST_F(BookFileTest, MissingDocbridgeLeavesTheTableAsItWas)
     SetRecords({{"Было"}, {"в таблице"}});
     QTemporaryDir empty;
     Module::setDirectory(empty.path());
-    EXPECT_TRUE(LoadBookFile(path("book")));
+    // The table was not filled: the file must not become the current one.
+    EXPECT_FALSE(LoadBookFile(path("book")));
     Module::setDirectory(VARNEL_MODULE_DIR);
     const QList<ShownMessage> log = MessageBoxes::takeLog();
     ASSERT_EQ(log.size(), 1); // and no check pass after it

@@ -1,13 +1,23 @@
 #include "support/ProgramState.h"
 
+#include "platform/Collation.h"
 #include "platform/ModuleLoader.h"
 #include "shell/FileCommands.h"
+#include "shell/Forms.h"
+#include "shell/Startup.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+
+#include <QLocale>
 
 void ResetProgramState()
 {
     Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
+    ConnectServices();
+    Collation::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+    SetCommandLineParameters({});
+    SaveAsExport = {};
+    StartAutosave(0);
     FillColumnTitles();
     StringGrid &grid = Table();
     ClearTableRows();
@@ -18,7 +28,7 @@ void ResetProgramState()
     FileIsOpen = false;
     CurrentFileName.clear();
     ExitAllowed = false;
-    FileLabel = 254;
+    FileLabel = DefaultFileLabel;
 }
 
 void SetRecords(const QList<QStringList> &records)

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// Puts the program-wide state back to what a freshly created main window
-// has: titles in row 0, an empty table, IsSorted true, no current file, the
-// modules taken from the build folder.
+// Puts the program-wide state back to what a freshly started program has:
+// titles in row 0, an empty table, IsSorted true, no current file, the
+// default file label, no command line, autosave stopped, no Save As export,
+// the load's services connected, the modules taken from the build folder,
+// and record texts collated in Russian.
 void ResetProgramState();
 
 // Fills the table with these records (four fields each, missing ones empty)

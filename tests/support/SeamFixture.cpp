@@ -1,37 +1,27 @@
 #include "support/SeamFixture.h"
 
+#include "platform/Seams.h"
+
 #include <ostream>
 
 void SeamFixture::SetUp()
 {
-    MessageBoxes::setTestMode(true);
+    Seams::setTestMode(true);
     MessageBoxes::setShowHook({});
-    MessageBoxes::setUnexpectedHandler([](const ShownMessage &m) {
-        ADD_FAILURE() << "unexpected question: " << m.caption.toStdString() << ": " << m.text.toStdString();
-    });
-    FileDialogs::setTestMode(true);
-    FileDialogs::setUnexpectedHandler([](const ShownFileDialog &d) {
-        ADD_FAILURE() << "unexpected file dialog: " << d.title.toStdString();
-    });
-    Modal::setTestMode(true);
-    Modal::setUnexpectedHandler([](const QString &name) {
-        ADD_FAILURE() << "unexpected modal dialog: " << name.toStdString();
+    Seams::setUnexpectedReporter([](const QString &description) {
+        ADD_FAILURE() << "unexpected " << description.toStdString();
     });
 }
 
 void SeamFixture::TearDown()
 {
-    EXPECT_EQ(MessageBoxes::pendingAnswers(), 0) << "queued message answers left unused";
-    EXPECT_EQ(FileDialogs::pendingAnswers(), 0) << "queued file-dialog answers left unused";
-    EXPECT_EQ(Modal::pendingHandlers(), 0) << "queued modal handlers left unused";
+    for (const QString &line : Seams::unusedAnswers())
+        ADD_FAILURE() << line.toStdString();
     for (const ShownMessage &m : MessageBoxes::takeLog())
         ADD_FAILURE() << "message nobody checked: " << m.caption.toStdString() << ": " << m.text.toStdString();
     MessageBoxes::setShowHook({});
-    MessageBoxes::setTestMode(false);
-    FileDialogs::takeLog();
-    FileDialogs::setTestMode(false);
-    Modal::takeLog();
-    Modal::setTestMode(false);
+    Seams::setUnexpectedReporter({});
+    Seams::setTestMode(false);
 }
 
 QStringList SeamFixture::takeMessages()
@@ -48,6 +38,18 @@ QStringList SeamFixture::takeMessageTexts()
     for (const ShownMessage &m : MessageBoxes::takeLog())
         lines.append(m.text);
     return lines;
+}
+
+void ProgramFixture::SetUp()
+{
+    SeamFixture::SetUp();
+    ResetProgramState();
+}
+
+void ProgramFixture::TearDown()
+{
+    ResetProgramState();
+    SeamFixture::TearDown();
 }
 
 std::ostream &operator<<(std::ostream &out, const QString &text) { return out << text.toStdString(); }

@@ -1,0 +1,42 @@
+#include "look/FormDialog.h"
+
+#include "look/FormLook.h"
+
+#include <QKeyEvent>
+
+TFormDialog::TFormDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    ApplyFormLook(this);
+    setWindowIcon(ApplicationIcon());
+}
+
+void TFormDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // The same as the close box.
+        close();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_open) {
+        m_open = true;
+        FormShow();
+    }
+}
+
+void TFormDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous() && m_open) {
+        m_open = false;
+        FormClose();
+    }
+}

@@ -1,0 +1,134 @@
+#include "look/FormLook.h"
+
+#include "look/Hints.h"
+#include "platform/SystemInfo.h"
+
+#include <QAction>
+#include <QPalette>
+#include <QWidget>
+
+#include <array>
+
+// The program's images live in the core library's resources; a static
+// library needs them registered by name.
+static void InitVarnelResources()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(varnel);
+        done = true;
+    }
+}
+
+namespace {
+
+constexpr std::array<const char *, ImageCount> ImageFiles = {
+    "new", "open", "save", "saveas", "fileprops", "exit", "find", "sort-incr", "sort-decr", "sort",
+    "word", "excel", "text", "html", "import", "print", "print-record", "clear", "add", "edit",
+    "delete", "cut", "copy", "paste", "buffer", "view", "down", "up", "settings", "tools", "help",
+    "about"};
+
+const char *const HintProperty = "varnelHint";
+
+void storeHint(QObject *object, const QString &hint, bool whole)
+{
+    object->setProperty(HintProperty, hint);
+    object->setProperty(WholeHintProperty, whole);
+}
+
+} // namespace
+
+QIcon ImageList1(int index)
+{
+    InitVarnelResources();
+    static std::array<QIcon, ImageCount> images;
+    if (index < 0 || index >= ImageCount)
+        return QIcon();
+    if (images[index].isNull())
+        images[index] = QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ImageFiles[index])));
+    return images[index];
+}
+
+QIcon ApplicationIcon()
+{
+    InitVarnelResources();
+    static QIcon icon(QStringLiteral(":/icons/varnel.png"));
+    return icon;
+}
+
+void SetHint(QWidget *widget, const QString &hint)
+{
+    storeHint(widget, hint, false);
+    widget->setToolTip(hint);
+}
+
+void SetHint(QAction *action, const QString &hint)
+{
+    storeHint(action, hint, false);
+    action->setToolTip(hint);
+}
+
+void SetWholeHint(QWidget *widget, const QString &hint)
+{
+    storeHint(widget, hint, true);
+    widget->setToolTip(hint);
+}
+
+void SetWholeHint(QAction *action, const QString &hint)
+{
+    storeHint(action, hint, true);
+    action->setToolTip(hint);
+}
+
+QString HintOf(const QObject *object)
+{
+    return object ? object->property(HintProperty).toString() : QString();
+}
+
+QString ShortHintOf(const QObject *object)
+{
+    const QString hint = HintOf(object);
+    return IsWholeHint(object) ? hint : ShortHint(hint);
+}
+
+QString LongHintOf(const QObject *object)
+{
+    const QString hint = HintOf(object);
+    return IsWholeHint(object) ? hint : LongHint(hint);
+}
+
+QString LiteralAmpersands(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return out;
+}
+
+QColor MoneyGreen() { return QColor(192, 220, 192); }
+QColor FormTextColour() { return QColor(0, 83, 208); }
+
+QFont FormFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    return font;
+}
+
+void ApplyFormLook(QWidget *form)
+{
+    form->setFont(FormFont());
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, MoneyGreen());
+    palette.setColor(QPalette::WindowText, FormTextColour());
+    palette.setColor(QPalette::ButtonText, FormTextColour());
+    palette.setColor(QPalette::Text, FormTextColour());
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+}
+
+void CentreOnScreen(QWidget *form)
+{
+    const QSize screen = SystemInfo::screenSize();
+    const QSize outer = form->frameGeometry().size();
+    form->move((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+}

@@ -1,0 +1,263 @@
+#include "platform/StringGridView.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+
+// ---- StringGridModel ------------------------------------------------------
+
+StringGridModel::StringGridModel(StringGrid *grid, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_grid(grid)
+{
+    auto fullReset = [this] {
+        beginResetModel();
+        endResetModel();
+    };
+    connect(grid, &StringGrid::reset, this, fullReset);
+    connect(grid, &StringGrid::rowCountChanged, this, fullReset);
+    connect(grid, &StringGrid::cellChanged, this, [this](int col, int row) {
+        if (row == 0 && col > 0)
+            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        else if (col == 0 && row > 0)
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        else if (row > 0 && col > 0)
+            emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1), {Qt::DisplayRole});
+    });
+}
+
+int StringGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_grid->rowCount() - 1;
+}
+
+int StringGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_grid->colCount() - 1;
+}
+
+QVariant StringGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return m_grid->cell(index.column() + 1, index.row() + 1);
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_grid->cell(section + 1, 0);
+    return m_grid->cell(0, section + 1);
+}
+
+Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+// ---- StringGridView -------------------------------------------------------
+
+namespace {
+
+// A cell's text starts 2 pixels in from its left line, as in a string grid,
+// so a column fitted to its widest text + 5 shows every text whole.
+constexpr int cellTextIndent = 2;
+
+void drawCellText(QPainter *painter, const QRect &cell, const QString &text)
+{
+    painter->drawText(cell.adjusted(cellTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+// A fixed cell (title row, number column): the header's face, then the text.
+void drawFixedCell(QPainter *painter, const QWidget *widget, const QRect &rect, const QString &text)
+{
+    QStyleOptionHeader option;
+    option.initFrom(widget);
+    option.rect = rect;
+    option.position = QStyleOptionHeader::Middle;
+    widget->style()->drawControl(QStyle::CE_HeaderSection, &option, painter, widget);
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    drawCellText(painter, rect, text);
+}
+
+class FixedHeader : public QHeaderView
+{
+public:
+    FixedHeader(Qt::Orientation orientation, StringGrid *grid, QWidget *parent)
+        : QHeaderView(orientation, parent)
+        , m_grid(grid)
+    {
+    }
+    // The number column is as wide as the grid's column 0.
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        if (orientation() == Qt::Vertical)
+            size.setWidth(m_grid->colWidth(0));
+        return size;
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+        painter->save();
+        painter->setFont(font());
+        drawFixedCell(painter, this, rect, text);
+        painter->restore();
+    }
+
+private:
+    StringGrid *m_grid;
+};
+
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget *widget = item.widget;
+        QStyle *style = widget ? widget->style() : nullptr;
+        const QString text = item.text;
+        item.text.clear();
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        painter->save();
+        const bool selected = item.state & QStyle::State_Selected;
+        painter->setPen(item.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(item.font);
+        drawCellText(painter, item.rect, text);
+        painter->restore();
+    }
+};
+
+// The top-left cell, where the title row meets the number column: it shows
+// the grid's cell (0, 0) like the other titles.
+class CornerTitle : public QObject
+{
+public:
+    CornerTitle(StringGrid *grid, QAbstractButton *corner)
+        : QObject(corner)
+        , m_grid(grid)
+        , m_corner(corner)
+    {
+        corner->installEventFilter(this);
+        connect(grid, &StringGrid::cellChanged, this, [this](int col, int row) {
+            if (col == 0 && row == 0)
+                m_corner->update();
+        });
+        connect(grid, &StringGrid::reset, m_corner, qOverload<>(&QWidget::update));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_corner || event->type() != QEvent::Paint)
+            return false;
+        QPainter painter(m_corner);
+        painter.setFont(m_corner->parentWidget() ? m_corner->parentWidget()->font() : m_corner->font());
+        drawFixedCell(&painter, m_corner, m_corner->rect(), m_grid->cell(0, 0));
+        return true;
+    }
+
+private:
+    StringGrid *m_grid;
+    QAbstractButton *m_corner;
+};
+
+} // namespace
+
+StringGridView::StringGridView(StringGrid *grid, QWidget *parent)
+    : QTableView(parent)
+    , m_grid(grid)
+    , m_model(new StringGridModel(grid, this))
+{
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, grid, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, grid, this));
+    setItemDelegate(new CellDelegate(this));
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setFont(grid->font());
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setSectionsClickable(false);
+
+    if (auto *corner = findChild<QAbstractButton *>())
+        new CornerTitle(grid, corner);
+    setCornerButtonEnabled(false);
+
+    connect(grid, &StringGrid::colWidthChanged, this, [this](int, int) { applyWidths(); });
+    connect(grid, &StringGrid::currentRowChanged, this, &StringGridView::followCurrentRow);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyWidths();
+        followCurrentRow(m_grid->row());
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (!m_syncing)
+            m_grid->setColWidth(section + 1, size);
+    });
+    applyWidths();
+    followCurrentRow(m_grid->row());
+}
+
+void StringGridView::applyWidths()
+{
+    m_syncing = true;
+    for (int c = 1; c < m_grid->colCount(); ++c)
+        horizontalHeader()->resizeSection(c - 1, m_grid->colWidth(c));
+    m_syncing = false;
+    verticalHeader()->updateGeometry();
+    updateGeometries();
+}
+
+void StringGridView::followCurrentRow(int row)
+{
+    if (m_syncing || row < 1 || row - 1 >= m_model->rowCount())
+        return;
+    m_syncing = true;
+    const QModelIndex target = m_model->index(row - 1, qMax(0, currentIndex().column()));
+    setCurrentIndex(target);
+    scrollTo(target);
+    m_syncing = false;
+}
+
+void StringGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!m_syncing && current.isValid()) {
+        m_syncing = true;
+        m_grid->setRow(current.row() + 1);
+        m_syncing = false;
+    }
+}
+
+void StringGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (hit.isValid())
+        m_grid->setRow(hit.row() + 1);
+    QTableView::mouseDoubleClickEvent(event);
+    emit gridDoubleClicked(m_grid->row());
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/StringGrid.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+// Shows a StringGrid: grid row 0 becomes the horizontal header and column 0
+// the vertical header, so both stay fixed while the body scrolls. Model row r
+// is grid row r + 1, model column c is grid column c + 1.
+class StringGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit StringGridModel(StringGrid *grid, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    StringGrid *grid() const { return m_grid; }
+
+private:
+    StringGrid *m_grid;
+};
+
+// The view of a StringGrid: row selection follows the grid's current row,
+// column widths follow the grid's widths (a width dragged by the user goes
+// back into the grid), cells cannot be edited.
+class StringGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit StringGridView(StringGrid *grid, QWidget *parent = nullptr);
+
+    StringGrid *grid() const { return m_grid; }
+
+signals:
+    // A double click anywhere on the body (the grid's current row is set first).
+    void gridDoubleClicked(int row);
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void applyWidths();
+    void followCurrentRow(int row);
+
+    StringGrid *m_grid;
+    StringGridModel *m_model;
+    bool m_syncing = false;
+};

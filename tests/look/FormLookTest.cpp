@@ -1,0 +1,99 @@
+// What every form shares: hints, literal ampersands, and the dialog rules
+// (Esc as the close box, one opening and one closing step per opening).
+#include "look/FormDialog.h"
+#include "look/FormLook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FormLookHints, AHintSplitsAtTheBarUnlessItIsWhole)
+{
+    QWidget plain, whole;
+    QAction action(nullptr);
+    SetHint(&plain, "Коротко|Длинно");
+    SetWholeHint(&whole, "Иванов | Петров|Сидоров");
+    SetWholeHint(&action, "a|b");
+    EXPECT_EQ(ShortHintOf(&plain), "Коротко");
+    EXPECT_EQ(LongHintOf(&plain), "Длинно");
+    EXPECT_EQ(ShortHintOf(&whole), "Иванов | Петров|Сидоров");
+    EXPECT_EQ(LongHintOf(&whole), "Иванов | Петров|Сидоров");
+    EXPECT_EQ(LongHintOf(&action), "a|b");
+    EXPECT_EQ(whole.toolTip(), "Иванов | Петров|Сидоров");
+    // A whole hint set again as a plain one splits again.
+    SetHint(&whole, "x|y");
+    EXPECT_EQ(ShortHintOf(&whole), "x");
+}
+
+TEST(FormLookText, AnAmpersandFromDataShowsAsItselfAndTakesNoAccessKey)
+{
+    QPushButton button(LiteralAmpersands("Рога & Копыта &Ко"));
+    EXPECT_TRUE(QKeySequence::mnemonic(button.text()).isEmpty());
+    EXPECT_EQ(button.text(), "Рога && Копыта &&Ко");
+    EXPECT_EQ(LiteralAmpersands("без знаков"), "без знаков");
+}
+
+class StepLog : public TFormDialog
+{
+public:
+    QStringList steps;
+
+protected:
+    void FormShow() override { steps.append("show"); }
+    void FormClose() override { steps.append("close"); }
+};
+
+TEST(FormDialogRules, EveryWayOfClosingRunsTheClosingStepOncePerOpening)
+{
+    StepLog dialog;
+    const std::function<void()> ways[] = {
+        [&] { QTest::keyClick(&dialog, Qt::Key_Escape); },
+        [&] { dialog.close(); },
+        [&] { dialog.accept(); },
+        [&] { dialog.reject(); },
+        [&] { dialog.hide(); },
+    };
+    for (const auto &closeIt : ways) {
+        dialog.steps.clear();
+        dialog.show();
+        dialog.show(); // shown again while open: no second opening
+        closeIt();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.steps, (QStringList{"show", "close"}));
+    }
+}
+
+TEST(FormDialogRules, EscGoesThroughTheCloseBoxsPath)
+{
+    class RefusesToClose : public TFormDialog
+    {
+    protected:
+        void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    } dialog;
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible()); // what the close box refuses, Esc refuses too
+}
+
+TEST(FormDialogRules, AWindowOverTheDialogRunsNoStep)
+{
+    StepLog dialog;
+    dialog.show();
+    QMessageBox box(QMessageBox::Warning, "Ошибка", "Текст", QMessageBox::Ok, &dialog);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    box.close();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_EQ(dialog.steps, QStringList{"show"});
+    dialog.hide();
+    EXPECT_EQ(dialog.steps, (QStringList{"show", "close"}));
+}
+
+} // namespace
