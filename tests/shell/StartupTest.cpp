@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
 #include "platform/Taskbar.h"
+#include "shell/FileCommands.h"
 #include "shell/Startup.h"
 #include "shell/uMain.h"
 #include "store/BookFile.h"
@@ -11,6 +12,7 @@
 #include "support/SeamFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -21,13 +23,16 @@ const QString taskbarNotice = "Программа на время своего �
 const QString betaWarning = "ВНИМАНИЕ!\n\rВЫ ПОЛЬЗУЕТЕСЬ БЕТА-ВЕРСИЕЙ ЭТОЙ ПРОГРАММЫ.\n\rВ НЕЙ МОГУТ БЫТЬ ОШИБКИ!\n\r"
                             "ИСПОЛЬЗОВАНИЕ ЭТОЙ ПРОГРАММЫ ПОСЛЕ ВЫХОДА ОБНОВЛЕНИЯ НЕЖЕЛАТЕЛЬНО!!!";
 
-class StartupTest : public SeamFixture
+// The label every saved file carries, as the program starts (before any
+// test or settings file touched it).
+const uint8_t LabelAtProgramStart = FileLabel;
+
+class StartupTest : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        SeamFixture::SetUp();
-        ResetProgramState();
+        ProgramFixture::SetUp();
         SingleInstance::setLockDirectory(lockDir.path());
         Taskbar::takeLog();
     }
@@ -38,7 +43,7 @@ protected:
         SetMessageLoopForTesting({});
         ReleaseInstanceLock();
         SingleInstance::setLockDirectory({});
-        SeamFixture::TearDown();
+        ProgramFixture::TearDown();
     }
 
     // Saves a record file holding one record with this full name.
@@ -130,6 +135,40 @@ TEST_F(StartupTest, RunShowsTheWarningOpensTheMainWindowLoadsTheCommandLineAndSh
     EXPECT_EQ(MainForm, nullptr);
     EXPECT_EQ(Taskbar::takeLog(), QStringList{"show"});
     EXPECT_FALSE(Module::isLoadedByName("Docbridge.dll"));
+}
+
+TEST_F(StartupTest, AMissingFileOnTheCommandLineIsReportedAfterTheWarning)
+{
+    SystemInfo::setScreenSizeForTesting({1024, 768});
+    const QString missing = files.filePath("missing");
+    SetCommandLineParameters({missing});
+    bool loopRan = false;
+    SetMessageLoopForTesting([&] { loopRan = true; });
+    EXPECT_EQ(RunVarnel(), 0);
+    EXPECT_EQ(takeMessages(),
+              (QStringList{"Предупреждение: " + betaWarning,
+                           "Ошибка открытия файла: Не удалось открыть файл " + missing
+                               + ".vdb\n\rФайл возможно используется другим процессом, отсутствует, либо поврежден",
+                           "Ошибка чтения данных из файла: Не удалось прочитать данные из файла " + missing
+                               + ".vdb\n\rВозможно, фалй поврежден"}));
+    EXPECT_TRUE(loopRan);
+}
+
+TEST_F(StartupTest, FilesSavedInARunCarryTheDefaultLabel)
+{
+    // Nothing but the program itself sets the label here.
+    FileLabel = LabelAtProgramStart;
+    SystemInfo::setScreenSizeForTesting({1024, 768});
+    const QString book = files.filePath("saved");
+    SetMessageLoopForTesting([&] {
+        FileDialogs::setNextFileName(book);
+        SaveFile();
+    });
+    EXPECT_EQ(RunVarnel(), 0);
+    takeMessages();
+    QFile file(book + ".vdb");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(uchar(file.read(1).at(0)), 254);
 }
 
 TEST_F(StartupTest, SecondCopyShowsItsErrorFirstAndOpensNoWindow)

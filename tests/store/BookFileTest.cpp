@@ -1,7 +1,9 @@
 // The record file: layout, loading, saving and hostile files.
 #include "store/BookFile.h"
 
+#include "office/DocbridgeLibrary.h"
 #include "platform/ModuleLoader.h"
+#include "platform/ProgressWindow.h"
 #include "support/ProgramState.h"
 #include "support/SeamFixture.h"
 
@@ -11,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,6 +263,9 @@ TEST_F(BookFileTest, SaveThatFailsHalfWayLeavesTheOldFileWhole)
 // row and blank last row, and nothing is read beyond the block.
 TEST_F(BookFileTest, HostileHeadersAreRepaired)
 {
+    // The check pass is not what is tested here; it only has to be run.
+    int checks = 0;
+    SetBookLoadSteps({&DocbridgeLibrary::openProgress, [&] { ++checks; }});
     const struct {
         qint32 count;
         int rows;
@@ -273,8 +280,11 @@ TEST_F(BookFileTest, HostileHeadersAreRepaired)
                 file[at + 101 * field] = char(0xFF); // a length far beyond the field
         }
         writeAll(path("hostile.vdb"), file);
+        checks = 0;
         EXPECT_TRUE(LoadBookFile(path("hostile")));
-        MessageBoxes::takeLog(); // the check pass may reject "ZZZ..." phone numbers
+        // A whole block: no message, and the check pass once.
+        EXPECT_EQ(takeMessages(), QStringList()) << c.count;
+        EXPECT_EQ(checks, 1);
         EXPECT_EQ(grid.rowCount(), c.rows) << c.count;
         EXPECT_EQ(grid.cell(FIOColumn, 0), "Ф.И.О.");
         for (int col = 1; col <= 4; ++col)
@@ -282,6 +292,134 @@ TEST_F(BookFileTest, HostileHeadersAreRepaired)
         if (c.rows > 2)
             EXPECT_EQ(grid.cell(AddressColumn, 1), QString(100, QChar(u'Z')));
     }
+}
+
+TEST_F(BookFileTest, AFieldEndsAtItsFirstNul)
+{
+    const struct {
+        uchar length;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {255, QByteArray("\xC8\xE2\xE0\xED\xEE\xE2", 6), "Иванов"}, // padding behind the text
+        {5, QByteArray("AB\0CD", 5), "AB"},
+        {3, QByteArray("ABC", 3), "ABC"},
+        {0, QByteArray("ABC", 3), ""},
+        {100, QByteArray(100, 'x'), QString(100, QChar(u'x'))},
+    };
+    for (const auto &c : cases) {
+        TField field{};
+        field.Length = c.length;
+        std::memcpy(field.Text, c.bytes.constData(), size_t(c.bytes.size()));
+        EXPECT_EQ(FieldText(field), c.text) << int(c.length);
+    }
+
+    // Through a file: the text comes back without its padding and is saved
+    // with its own length.
+    QByteArray file(2020008, '\0');
+    file[4] = 2; // one record and the blank last row
+    file[8] = char(0xFF);
+    std::memcpy(file.data() + 9, "\xC8\xE2\xE0\xED\xEE\xE2", 6);
+    writeAll(path("padded.vdb"), file);
+    EXPECT_TRUE(LoadBookFile(path("padded")));
+    EXPECT_EQ(grid.cell(FIOColumn, 1), "Иванов");
+    SaveBookFile(path("again"));
+    EXPECT_EQ(uchar(readAll(path("again.vdb")).at(8)), 6);
+    takeMessages();
+}
+
+// Each step the load asks of its progress window, as a log.
+class LoggingProgress : public ProgressWindow
+{
+public:
+    explicit LoggingProgress(QStringList *log)
+        : m_log(log)
+    {
+    }
+    void SetNameProcess(const QString &title) override { m_log->append("title " + title); }
+    void NextProc(const QString &stage) override { m_log->append("stage " + stage); }
+    void SetProcessValue(int steps) override { m_log->append(QStringLiteral("steps %1").arg(steps)); }
+    void Step() override
+    {
+        if (m_log->last().startsWith("step "))
+            m_log->last() = QStringLiteral("step %1").arg(m_log->last().mid(5).toInt() + 1);
+        else
+            m_log->append("step 1");
+    }
+    void Finish() override { m_log->append("finish"); }
+
+private:
+    QStringList *m_log;
+};
+
+TEST_F(BookFileTest, TheLoadDrivesItsProgressWindowFourStepsARecordThenChecks)
+{
+    SetRecords({{"А"}, {"Б"}, {"В"}});
+    SaveBookFile(path("three"));
+    QStringList log;
+    SetBookLoadSteps({[&log]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<LoggingProgress>(&log); },
+                      [&log] { log.append("check"); }});
+    ASSERT_TRUE(LoadBookFile(path("three")));
+    // Three records and the blank last row: 16 steps.
+    EXPECT_EQ(log, (QStringList{"title Открытие файла", "stage Добавление строк в таблицу", "steps 16",
+                                "stage Загрузка таблицы", "step 16", "finish", "check"}));
+}
+
+// Runs work as a user without special rights: the test runs as root on some
+// machines, and root may write anywhere. Returns work's verdict.
+bool asPlainUser(const std::function<bool()> &work)
+{
+    if (geteuid() != 0)
+        return work();
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool ok = setgid(65534) == 0 && setuid(65534) == 0 && work();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(BookFileTest, AWritableFileInAReadOnlyFolderIsStillSaved)
+{
+    SetRecords({{"Старое"}});
+    SaveBookFile(path("book"));
+    const QString folder = dir.path();
+    ASSERT_TRUE(QFile::setPermissions(path("book.vdb"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                                                           | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                                  | QFile::ReadGroup | QFile::ExeGroup));
+    SetRecords({{"Новое"}});
+    const bool saved = asPlainUser([&] {
+        MessageBoxes::setNextAnswer(MsgResult::Yes); // replace the file
+        SaveBookFile(path("book"));
+        // Only the replace question: no create or write message.
+        return MessageBoxes::takeLog().size() == 1 && MessageBoxes::pendingAnswers() == 0;
+    });
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(fieldBytes(readAll(path("book.vdb")), 0, FIOColumn), QByteArray("\xCD\xEE\xE2\xEE\xE5"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"book.vdb"}); // nothing left behind
+}
+
+TEST_F(BookFileTest, AFileFromAnIndependentWriterLoadsAndSavesByteForByte)
+{
+    // tests/fixtures/records/make_book.py wrote it from the layout alone.
+    const QString fixture = QStringLiteral(VARNEL_FIXTURE_DIR "/records/three.vdb");
+    ASSERT_TRUE(LoadBookFile(fixture));
+    EXPECT_EQ(Records(), (QList<QStringList>{
+                             {"Иванов Иван Иванович", "г. Москва, ул. Ленина, д. 1, кв. 2", "8 495 123-45-67", "друг"},
+                             {"Петрова Анна", "Санкт-Петербург", "+7 812 000-00-00", ""},
+                             {"Ёлкин Пётр", "", "", "№ 5 «да» — ок"},
+                         }));
+    EXPECT_FALSE(IsSorted);
+    SaveBookFile(path("copy"));
+    const QByteArray original = readAll(fixture);
+    QByteArray copy = readAll(path("copy.vdb"));
+    ASSERT_EQ(copy.size(), original.size());
+    EXPECT_EQ(uchar(copy[0]), 254);
+    EXPECT_TRUE(copy == original);
 }
 
 TEST_F(BookFileTest, FirstFailedLoadOfAnEmptyBlockStillLeavesTheBlankLastRow)
