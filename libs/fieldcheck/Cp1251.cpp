@@ -115,6 +115,8 @@ constexpr Tables build()
     t.cls[static_cast<unsigned char>('/')] = ByteClass::Slash;
     t.cls[static_cast<unsigned char>(';')] = ByteClass::Semicolon;
     t.cls[static_cast<unsigned char>('#')] = ByteClass::Hash;
+    t.cls[static_cast<unsigned char>('*')] = ByteClass::Asterisk;
+    t.cls[0xB9] = ByteClass::NumberSign;
     t.cls[static_cast<unsigned char>(':')] = ByteClass::Colon;
 
     for (int c = 'a'; c <= 'z'; ++c) {

@@ -24,6 +24,8 @@ enum class ByteClass : std::uint8_t {
     Slash,
     Semicolon,
     Hash,
+    Asterisk,
+    NumberSign, // the numero sign
     Colon,
     Control,    // the other control bytes below 0x20
 };
