@@ -15,7 +15,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.filePath("module")));
         modulePath = dir.filePath("module/Fieldcheck.so");
-        ASSERT_TRUE(QFile::copy(moduleDir() + "/Fieldcheck.so", modulePath));
+        ASSERT_TRUE(QFile::copy(ModuleHandle::pathOf("Fieldcheck.so"), modulePath));
     }
 
     void writeFile(const QString &relativePath, const QByteArray &content)
@@ -45,7 +45,7 @@ TEST_F(FieldcheckList, EntriesWidenWhatIsAccepted)
               "#\n"
               "  @home\n");
     FieldcheckModule module(modulePath);
-    ASSERT_TRUE(module.complete()) << dlerror();
+    ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
 
     // A whole name, in any case and spacing, but only as a whole.
     EXPECT_TRUE(module.name("Агент 007"));
@@ -69,14 +69,14 @@ TEST_F(FieldcheckList, MissingOrUnreadableListIsNoError)
 {
     {
         FieldcheckModule module(modulePath);
-        ASSERT_TRUE(module.complete()) << dlerror();
+        ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
         EXPECT_TRUE(module.name("Римский-Корсаков Н.А."));
         EXPECT_FALSE(module.name("Иванов 2-й"));
         EXPECT_FALSE(module.name("12345"));
     }
     ASSERT_TRUE(QDir().mkpath(dir.filePath("module/Namestore.lst"))); // a folder, not a file
     FieldcheckModule module(modulePath);
-    ASSERT_TRUE(module.complete()) << dlerror();
+    ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
     EXPECT_TRUE(module.name("Римский-Корсаков Н.А."));
     EXPECT_FALSE(module.name("Иванов 2-й"));
 }
@@ -88,7 +88,7 @@ TEST_F(FieldcheckList, ListIsTakenFromBesideTheModuleOnly)
     writeList("Other.lst", "9-й\n");           // one folder up: never read
     writeList("module/Namestore.lst", "6-й\n");
     FieldcheckModule module(modulePath);
-    ASSERT_TRUE(module.complete()) << dlerror();
+    ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
 
     EXPECT_TRUE(module.name("Иванов 7-й", "Other.lst"));
     EXPECT_FALSE(module.name("Иванов 6-й", "Other.lst"));
@@ -110,7 +110,7 @@ TEST_F(FieldcheckList, WorkingFolderPlaysNoPart)
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     {
         FieldcheckModule module(modulePath);
-        ASSERT_TRUE(module.complete()) << dlerror();
+        ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
         EXPECT_FALSE(module.name("Иванов 5-й"));
         EXPECT_TRUE(module.name("Иванов 6-й"));
     }
@@ -119,7 +119,7 @@ TEST_F(FieldcheckList, WorkingFolderPlaysNoPart)
         // module still knows where it lies.
         FieldcheckModule module("./module/Fieldcheck.so");
         ASSERT_TRUE(QDir::setCurrent(previous));
-        ASSERT_TRUE(module.complete()) << dlerror();
+        ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
         EXPECT_TRUE(module.name("Иванов 6-й"));
         EXPECT_FALSE(module.name("Иванов 5-й"));
     }
@@ -133,7 +133,7 @@ TEST_F(FieldcheckList, OversizedListIsReadUpToItsLimit)
     content += QByteArray(2 << 20, 'a') + "\r\n" + cp1251("7-й\r\n");
     writeFile("module/Namestore.lst", content);
     FieldcheckModule module(modulePath);
-    ASSERT_TRUE(module.complete()) << dlerror();
+    ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
     EXPECT_TRUE(module.name("Иванов 6-й"));
     EXPECT_FALSE(module.name("Иванов 7-й"));
 }
@@ -147,15 +147,15 @@ TEST_F(FieldcheckList, ListIsReadAgainAfterTheModuleWasReleased)
     writeList("module/Namestore.lst", "6-й\n");
     {
         FieldcheckModule module(modulePath);
-        ASSERT_TRUE(module.complete()) << dlerror();
+        ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
         EXPECT_TRUE(module.name("Иванов 6-й"));
         writeList("module/Namestore.lst", "7-й\n");
         EXPECT_TRUE(module.name("Иванов 6-й")); // read once per load
     }
     // Released for real, so the next command sees the edited list.
-    EXPECT_EQ(dlopen(modulePath.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    EXPECT_FALSE(ModuleHandle::isLoaded(modulePath));
     FieldcheckModule module(modulePath);
-    ASSERT_TRUE(module.complete()) << dlerror();
+    ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
     EXPECT_FALSE(module.name("Иванов 6-й"));
     EXPECT_TRUE(module.name("Иванов 7-й"));
 }

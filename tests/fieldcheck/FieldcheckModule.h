@@ -1,14 +1,14 @@
-// Loads a Fieldcheck module the way the program does (dlopen by absolute
-// path, exports looked up by name) and wraps its calls for the tests.
+// A Fieldcheck module opened through ModuleHandle, its calls wrapped for the
+// tests.
 #pragma once
 
+#include "support/ModuleHandle.h"
 #include "varnel_abi.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 inline QByteArray cp1251(const QString &text)
@@ -19,41 +19,27 @@ inline QByteArray cp1251(const QString &text)
     return bytes;
 }
 
-inline QString moduleDir()
-{
-    return QStringLiteral(VARNEL_MODULE_DIR);
-}
-
 struct FieldcheckModule {
-    void *handle = nullptr;
+    ModuleHandle module;
     CorrectTelephoneNumberFn correctTelephoneNumber = nullptr;
     CorrectFIOStringFn correctFIOString = nullptr;
     UpStringFn upString = nullptr;
     CompareStringsFn compareStrings = nullptr;
     FreeTextFn freeText = nullptr;
 
-    explicit FieldcheckModule(const QString &path = moduleDir() + "/Fieldcheck.so")
+    explicit FieldcheckModule(const QString &path = ModuleHandle::pathOf("Fieldcheck.so"))
+        : module(path)
+        , correctTelephoneNumber(module.resolve<CorrectTelephoneNumberFn>("CorrectTelephoneNumber"))
+        , correctFIOString(module.resolve<CorrectFIOStringFn>("CorrectFIOString"))
+        , upString(module.resolve<UpStringFn>("UpString"))
+        , compareStrings(module.resolve<CompareStringsFn>("CompareStrings"))
+        , freeText(module.resolve<FreeTextFn>("FreeText"))
     {
-        handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        correctTelephoneNumber = reinterpret_cast<CorrectTelephoneNumberFn>(dlsym(handle, "CorrectTelephoneNumber"));
-        correctFIOString = reinterpret_cast<CorrectFIOStringFn>(dlsym(handle, "CorrectFIOString"));
-        upString = reinterpret_cast<UpStringFn>(dlsym(handle, "UpString"));
-        compareStrings = reinterpret_cast<CompareStringsFn>(dlsym(handle, "CompareStrings"));
-        freeText = reinterpret_cast<FreeTextFn>(dlsym(handle, "FreeText"));
     }
-    ~FieldcheckModule()
-    {
-        if (handle)
-            dlclose(handle);
-    }
-    FieldcheckModule(const FieldcheckModule &) = delete;
-    FieldcheckModule &operator=(const FieldcheckModule &) = delete;
 
     bool complete() const
     {
-        return handle && correctTelephoneNumber && correctFIOString && upString && compareStrings && freeText;
+        return module.isOpen() && correctTelephoneNumber && correctFIOString && upString && compareStrings && freeText;
     }
 
     bool phone(const QString &tel) const

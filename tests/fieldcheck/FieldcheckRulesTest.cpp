@@ -18,7 +18,7 @@ protected:
         delete module;
         module = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(module->complete()) << dlerror(); }
+    void SetUp() override { ASSERT_TRUE(module->complete()) << ModuleHandle::lastError().toStdString(); }
     static FieldcheckModule *module;
 };
 FieldcheckModule *FieldcheckRules::module = nullptr;

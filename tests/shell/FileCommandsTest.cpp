@@ -161,10 +161,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, OpenWithAFileOpen,
 
 TEST_F(FileCommandsTest, OpenLoadsTheFileAndMakesItCurrent)
 {
+    // "book" typed for book.vdb: the dialog takes a name with no file
+    // behind it, the load adds the extension.
     const QString name = MakeBook(QStringLiteral("book"), NewRecords);
     FileDialogs::setNextFileName(name);
     MainForm->tbOpen->click();
 
+    const QList<ShownFileDialog> dialogs = FileDialogs::takeLog();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].openFor, OpenFor::AnyName);
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(TableRecords(), NewRecords);
     EXPECT_TRUE(FileIsOpen);
