@@ -5,15 +5,15 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool LoadQtTranslations()
+QTranslator *LoadQtTranslations()
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
     // qt_ru pulls in the translations of every Qt module the program uses.
     if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
-        return false;
+        return nullptr;
     }
     QCoreApplication::installTranslator(translator);
-    return true;
+    return translator;
 }

@@ -59,12 +59,6 @@ TExitForm::~TExitForm()
 
 int TExitForm::ItemIndex() const { return m_items->checkedId(); }
 
-void TExitForm::SetItemIndex(int index)
-{
-    if (index >= 0 && index < 4)
-        ExitItems[index]->setChecked(true);
-}
-
 void TExitForm::OkButClick()
 {
     switch (ItemIndex()) {

@@ -19,7 +19,6 @@ public:
     enum Variant { ExitWithSave = 0, ExitWithoutSave = 1, SaveWithoutExit = 2, Cancel = 3 };
 
     int ItemIndex() const; // the selected item of ExitVariant
-    void SetItemIndex(int index);
 
     QGroupBox *ExitVariant = nullptr;
     QRadioButton *ExitItems[4] = {};

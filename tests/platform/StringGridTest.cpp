@@ -107,6 +107,10 @@ TEST(StringGrid, RowsAreInsertedRemovedAndMovedWhole)
     EXPECT_EQ(grid->cell(2, 1), "d2"); // the whole row moved
     grid->removeRows(3, 100);          // clipped at the end
     EXPECT_EQ(column1(*grid), "d,b");
+    EXPECT_EQ(grid->rowTexts(1), (QStringList{"", "d", "d2"}));
+    grid->setRowTexts(2, {"n", "x"}); // missing texts make empty cells
+    EXPECT_EQ(grid->rowTexts(2), (QStringList{"n", "x", ""}));
+    EXPECT_EQ(grid->rowTexts(9), QStringList());
     grid->removeRows(0, 1); // the title row stays
     grid->insertRows(0, 1);
     EXPECT_EQ(grid->cell(1, 0), "title");

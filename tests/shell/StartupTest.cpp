@@ -6,6 +6,7 @@
 #include "platform/Taskbar.h"
 #include "shell/FileCommands.h"
 #include "shell/Startup.h"
+#include "shell/Translations.h"
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "support/ProgramState.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTranslator>
 #include <QTemporaryDir>
 
 namespace {
@@ -169,6 +171,16 @@ TEST_F(StartupTest, FilesSavedInARunCarryTheDefaultLabel)
     QFile file(book + ".vdb");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(uchar(file.read(1).at(0)), 254);
+}
+
+TEST(Translations, QtsOwnDialogsSpeakRussian)
+{
+    QTranslator *translator = LoadQtTranslations();
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 TEST_F(StartupTest, SecondCopyShowsItsErrorFirstAndOpensNoWindow)
