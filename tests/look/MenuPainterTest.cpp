@@ -2,6 +2,7 @@
 // glyphs, grey images, and the gradient routine.
 
 #include "LookTestSupport.h"
+#include "look/Office2003MenuStyle.h"
 #include "look/Office2003Menus.h"
 
 #include <QFontMetrics>

@@ -42,8 +42,8 @@ TEST_F(MenuStyleTest, PopupItemsAreSizedByMeasureItem)
     QAction *open = menu.addAction(icon, QStringLiteral("Открыть..."));
     QAction *separator = menu.addSeparator();
     QAction *saveAs = menu.addAction(QStringLiteral("Сохранить как..."));
-    painter.Attach(&menu);
-    EXPECT_EQ(menu.style(), painter.Style(true));
+    Attach(&painter, &menu);
+    EXPECT_EQ(menu.style(), TOffice2003MenuStyle::For(&painter, true));
     EXPECT_EQ(menu.actionGeometry(open).height(), 22);
     EXPECT_EQ(menu.actionGeometry(separator).height(), 3);
     EXPECT_EQ(menu.actionGeometry(saveAs).height(), 22);
@@ -59,7 +59,7 @@ TEST_F(MenuStyleTest, ShortcutIsMeasuredOnceInMenuForm)
     QMenu menu;
     QAction *edit = menu.addAction(QStringLiteral("Изменить..."));
     edit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
-    painter.Attach(&menu);
+    Attach(&painter, &menu);
     EXPECT_EQ(menu.actionGeometry(edit).width(), MeasuredWidth(QStringLiteral("Изменить..."), QStringLiteral("Alt+BkSp")));
 }
 
@@ -69,8 +69,8 @@ TEST_F(MenuStyleTest, MenuWithoutImagesKeeps22HighItems)
     QAction *print = menu.addAction(QStringLiteral("Печать"));
     QAction *separator = menu.addSeparator();
     menu.addAction(QStringLiteral("Выход"));
-    painter.Attach(&menu, false);
-    EXPECT_EQ(menu.style(), painter.Style(false));
+    Attach(&painter, &menu, false);
+    EXPECT_EQ(menu.style(), TOffice2003MenuStyle::For(&painter, false));
     EXPECT_EQ(menu.actionGeometry(print).height(), 22);
     EXPECT_EQ(menu.actionGeometry(separator).height(), 3);
     EXPECT_EQ(menu.actionGeometry(print).width(), MeasuredWidth(QStringLiteral("Печать"), QString(), false));
@@ -90,7 +90,7 @@ TEST_F(MenuStyleTest, AttachedMenuIsDrawnByThePainter)
     QAction *bold = menu.addAction(QStringLiteral("Печать Б.Д."));
     bold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     menu.setDefaultAction(bold);
-    painter.Attach(&menu);
+    Attach(&painter, &menu);
     menu.resize(menu.sizeHint());
     const QImage image = menu.grab().toImage();
 
@@ -122,22 +122,22 @@ TEST_F(MenuStyleTest, AttachHooksEveryLevelAndMenusAddedLater)
     QMenu *table = bar.addMenu(QStringLiteral("Таблица"));
     QMenu *find = table->addMenu(QStringLiteral("Поиск"));
     bar.setNativeMenuBar(true);
-    painter.Attach(&bar);
+    Attach(&painter, &bar);
     EXPECT_FALSE(bar.isNativeMenuBar());
-    EXPECT_EQ(bar.style(), painter.Style(true));
-    EXPECT_EQ(file->style(), painter.Style(true));
-    EXPECT_EQ(find->style(), painter.Style(true));
+    EXPECT_EQ(bar.style(), TOffice2003MenuStyle::For(&painter, true));
+    EXPECT_EQ(file->style(), TOffice2003MenuStyle::For(&painter, true));
+    EXPECT_EQ(find->style(), TOffice2003MenuStyle::For(&painter, true));
     QMenu *late = find->addMenu(QStringLiteral("Позже"));
-    EXPECT_EQ(late->style(), painter.Style(true));
+    EXPECT_EQ(late->style(), TOffice2003MenuStyle::For(&painter, true));
     QMenu *lateTop = bar.addMenu(QStringLiteral("Справка"));
-    EXPECT_EQ(lateTop->style(), painter.Style(true));
+    EXPECT_EQ(lateTop->style(), TOffice2003MenuStyle::For(&painter, true));
     // A single item and its descendants.
     QMenu loose;
     QMenu *child = loose.addMenu(QStringLiteral("Экспорт"));
     QMenu *grandChild = child->addMenu(QStringLiteral("Ещё"));
-    painter.Attach(loose.menuAction(), false);
-    EXPECT_EQ(loose.style(), painter.Style(false));
-    EXPECT_EQ(grandChild->style(), painter.Style(false));
+    Attach(&painter, loose.menuAction(), false);
+    EXPECT_EQ(loose.style(), TOffice2003MenuStyle::For(&painter, false));
+    EXPECT_EQ(grandChild->style(), TOffice2003MenuStyle::For(&painter, false));
 }
 
 TEST_F(MenuStyleTest, OpenMenuBarItemShowsWhiteBottomEdgeAndBarTail)
@@ -149,7 +149,7 @@ TEST_F(MenuStyleTest, OpenMenuBarItemShowsWhiteBottomEdgeAndBarTail)
     bar->addMenu(QStringLiteral("Таблица"))->addAction(QStringLiteral("Печать"));
     window.setCentralWidget(new QWidget);
     window.resize(400, 200);
-    painter.Attach(bar);
+    Attach(&painter, bar);
     painter.BarLeft = MenuBarLeft({u"Файл", u"Таблица"}, 10);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -176,8 +176,8 @@ TEST_F(MenuStyleTest, FreedPainterLeavesMenusOnTheApplicationStyle)
     menu.addAction(QStringLiteral("Открыть..."));
     {
         TOffice2003Menu dialogPainter;
-        dialogPainter.Attach(&menu);
-        EXPECT_EQ(menu.style(), dialogPainter.Style(true));
+        Attach(&dialogPainter, &menu);
+        EXPECT_EQ(menu.style(), TOffice2003MenuStyle::For(&dialogPainter, true));
     }
     EXPECT_EQ(menu.style(), QApplication::style());
     menu.resize(menu.sizeHint());

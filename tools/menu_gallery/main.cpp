@@ -67,7 +67,7 @@ QImage PopupMenu(bool withImages, int active)
     exportMenu->addAction(QStringLiteral("В HTML-файл"));
     QAction *edit = menu.addAction(Tango("edit-find-replace"), QStringLiteral("Изменить..."));
     edit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
-    MenuPainter->Attach(&menu, withImages);
+    Attach(MenuPainter, &menu, withImages);
     const QList<QAction *> items = menu.actions();
     if (active >= 0 && active < items.size())
         menu.setActiveAction(items.at(active));
@@ -94,7 +94,7 @@ QImage MenuBarOpen()
     }
     window.setCentralWidget(new QWidget);
     window.resize(600, 240);
-    MenuPainter->Attach(bar);
+    Attach(MenuPainter, bar);
     MenuPainter->BarLeft = MenuBarLeft({u"Файл", u"Таблица", u"Запись", u"Сервис", u"Справка"}, 10);
     MenuPainter->BarRightInset = MenuBarRightInset(&window);
     window.show();
