@@ -77,17 +77,37 @@ void FilledBox(QPainter &canvas, int left, int top, int right, int bottom, const
 
 // The gradient's lines, one pixel each. Positions are along the gradient's
 // axis in canvas coordinates; only those in [VisibleFrom, VisibleTo) and
-// outside [SkipFrom, SkipTo) are drawn.
+// outside [SkipFrom, SkipTo) are drawn. A whole gradient of opaque colours
+// is drawn in one go: its lines are set into a strip one pixel across, which
+// is stretched over the rectangle (every line keeps its exact colour).
 void GradientLines(QPainter &canvas, const QRect &rect, bool horizontal, const QColor *colours, int n,
                    int visibleFrom = INT_MIN, int visibleTo = INT_MAX, int skipFrom = 0, int skipTo = 0)
 {
     if (n <= 0)
         return;
     const int length = horizontal ? rect.width() : rect.height();
-    if (length <= 0)
+    if (length <= 0 || rect.width() <= 0 || rect.height() <= 0)
         return;
     const int origin = horizontal ? rect.left() : rect.top();
+    const bool whole = visibleFrom == INT_MIN && visibleTo == INT_MAX && skipFrom >= skipTo
+        && std::all_of(colours, colours + n, [](const QColor &c) { return c.alpha() == 255; });
+    QImage strip;
+    QRgb *stripPixels = nullptr;
+    if (whole) {
+        strip = QImage(horizontal ? QSize(length, 1) : QSize(1, length), QImage::Format_RGB32);
+        stripPixels = reinterpret_cast<QRgb *>(strip.bits());
+        // Vertical strips have one pixel a line; the line stride may be wider.
+        if (!horizontal && strip.bytesPerLine() != int(sizeof(QRgb)))
+            stripPixels = nullptr;
+    }
     auto drawLine = [&](int p, const QColor &colour) {
+        if (whole) {
+            if (stripPixels)
+                stripPixels[p] = colour.rgb();
+            else
+                strip.setPixel(0, p, colour.rgb());
+            return;
+        }
         const int at = origin + p;
         if (at < visibleFrom || at >= visibleTo || (at >= skipFrom && at < skipTo))
             return;
@@ -99,28 +119,30 @@ void GradientLines(QPainter &canvas, const QRect &rect, bool horizontal, const Q
     if (n == 1) {
         for (int p = 0; p < length; ++p)
             drawLine(p, colours[0]);
-        return;
-    }
-    const int segment = qRound(double(length) / double(n - 1));
-    for (int i = 0; i <= n - 2; ++i) {
-        const bool last = i == n - 2;
-        const int span = last ? length - i * segment - 1 : segment;
-        const QColor from = colours[i].toRgb();
-        const QColor to = colours[i + 1].toRgb();
-        const int r0 = from.red(), g0 = from.green(), b0 = from.blue();
-        const int dr = to.red() - r0, dg = to.green() - g0, db = to.blue() - b0;
-        for (int r = 0; r <= span; ++r) {
-            const int p = i * segment + r;
-            if (p >= length)
-                break;
-            if (span <= 0) { // a run of one pixel: the first colour
-                drawLine(p, from);
-                continue;
+    } else {
+        const int segment = qRound(double(length) / double(n - 1));
+        for (int i = 0; i <= n - 2; ++i) {
+            const bool last = i == n - 2;
+            const int span = last ? length - i * segment - 1 : segment;
+            const QColor from = colours[i].toRgb();
+            const QColor to = colours[i + 1].toRgb();
+            const int r0 = from.red(), g0 = from.green(), b0 = from.blue();
+            const int dr = to.red() - r0, dg = to.green() - g0, db = to.blue() - b0;
+            for (int r = 0; r <= span; ++r) {
+                const int p = i * segment + r;
+                if (p >= length)
+                    break;
+                if (span <= 0) { // a run of one pixel: the first colour
+                    drawLine(p, from);
+                    continue;
+                }
+                // c + d * r / span, truncated; the numerator is never negative.
+                drawLine(p, QColor((r0 * span + dr * r) / span, (g0 * span + dg * r) / span, (b0 * span + db * r) / span));
             }
-            // c + d * r / span, truncated; the numerator is never negative.
-            drawLine(p, QColor((r0 * span + dr * r) / span, (g0 * span + dg * r) / span, (b0 * span + db * r) / span));
         }
     }
+    if (whole)
+        canvas.drawImage(rect, strip);
 }
 
 const QImage &Glyph(bool radio)
