@@ -16,9 +16,9 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QSize>
-#include <QObject>
 #include <QStringView>
 
 #include <array>
