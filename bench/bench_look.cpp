@@ -1,15 +1,18 @@
 // Drawing cost of the menu painter and the XP group box against Qt's Fusion
-// style drawing the same items, measured in the same run. The *_Ratio
-// benchmarks time both in one loop and report painter / Fusion.
+// style drawing the same items, and the layout of a hooked menu against a
+// Fusion menu, measured in the same run. The *_Ratio benchmarks time both in
+// one loop and report painter / Fusion.
 
 #include "BenchSupport.h"
 
+#include "look/Office2003MenuStyle.h"
 #include "look/Office2003Menus.h"
 #include "look/XPGroupBox.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
@@ -195,6 +198,52 @@ void BM_Menu20_Ratio(benchmark::State &state)
     RunRatio(state, [&] { PainterMenu(a); }, [&] { FusionMenu(b); });
 }
 BENCHMARK(BM_Menu20_Ratio);
+
+// Laying a menu out: twenty items with shortcuts and a default item, one
+// caption changed each time so that the menu measures every item again.
+struct LaidOutMenus {
+    QMenu hooked;
+    QMenu fusion;
+    bool flip = false;
+    LaidOutMenus()
+    {
+        CreateMenuPainter();
+        const QIcon icon = Tango("document-open");
+        for (QMenu *menu : {&hooked, &fusion}) {
+            for (int i = 0; i < ItemCount; ++i) {
+                if (i % 5 == 4) {
+                    menu->addSeparator();
+                    continue;
+                }
+                QAction *item = menu->addAction(icon, QStringLiteral("Пункт меню номер %1").arg(i + 1));
+                item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_A + i)));
+                if (i == 7)
+                    menu->setDefaultAction(item);
+            }
+        }
+        fusion.setStyle(Fusion());
+        fusion.setFont(MenuPainter->Font);
+        Attach(MenuPainter, &hooked);
+    }
+    void LayOut(QMenu &menu)
+    {
+        menu.actions().first()->setText(flip ? QStringLiteral("Пункт меню номер 1") : QStringLiteral("Пункт меню №1"));
+        benchmark::DoNotOptimize(menu.sizeHint());
+    }
+};
+
+void BM_MenuLayout_Ratio(benchmark::State &state)
+{
+    LaidOutMenus menus;
+    RunRatio(
+        state,
+        [&] {
+            menus.flip = !menus.flip;
+            menus.LayOut(menus.hooked);
+        },
+        [&] { menus.LayOut(menus.fusion); });
+}
+BENCHMARK(BM_MenuLayout_Ratio);
 
 // The group box against a Fusion QGroupBox of the same size and caption.
 struct GroupBoxes {

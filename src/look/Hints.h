@@ -4,11 +4,24 @@
 // tooltip shows the short part, the status bar the long one; a hint without
 // "|" is both. Widgets carry the whole hint ("short|long") in their toolTip
 // (actions in theirs); the hint window shows ShortHint of it.
+//
+// A hint built from record text is a whole hint: a "|" in the record is part
+// of the text, not a split. Its owner (widget or action) carries the dynamic
+// property WholeHintProperty = true, and the hint window shows its tooltip
+// as it stands.
 
 #include <QObject>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+
+inline constexpr char WholeHintProperty[] = "varnelWholeHint";
+
+// True when the object's hint is shown whole (no short and long parts).
+inline bool IsWholeHint(const QObject *object)
+{
+    return object && object->property(WholeHintProperty).toBool();
+}
 
 inline QString ShortHint(const QString &hint)
 {
@@ -22,11 +35,3 @@ inline QString LongHint(const QString &hint)
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
-// A hint built from record text is shown whole: an object whose dynamic
-// property WholeHintProperty is true has no short and long parts.
-inline constexpr const char *WholeHintProperty = "varnelWholeHint";
-
-inline bool IsWholeHint(const QObject *object)
-{
-    return object && object->property(WholeHintProperty).toBool();
-}

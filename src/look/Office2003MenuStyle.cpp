@@ -2,15 +2,77 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
+
+void Attach(TOffice2003Menu *painter, QMenuBar *menu, bool withImages)
+{
+    if (!menu)
+        return;
+    menu->setNativeMenuBar(false);
+    if (TOffice2003MenuStyle *adapter = TOffice2003MenuStyle::For(painter, withImages))
+        adapter->Hook(menu);
+}
+
+void Attach(TOffice2003Menu *painter, QMenu *menu, bool withImages)
+{
+    if (!menu)
+        return;
+    if (TOffice2003MenuStyle *adapter = TOffice2003MenuStyle::For(painter, withImages))
+        adapter->Hook(menu);
+}
+
+void Attach(TOffice2003Menu *painter, QAction *item, bool withImages)
+{
+    if (!item)
+        return;
+    if (TOffice2003MenuStyle *adapter = TOffice2003MenuStyle::For(painter, withImages))
+        adapter->Hook(item);
+}
+
+TOwnerDrawState OwnerDrawState(QStyle::State state, bool bar, bool defaultItem)
+{
+    TOwnerDrawState result;
+    if (!(state & QStyle::State_Enabled))
+        result |= odDisabled;
+    if (defaultItem)
+        result |= odDefault;
+    if (state & QStyle::State_Selected) {
+        if (!bar || (state & QStyle::State_Sunken))
+            result |= odSelected;
+        else
+            result |= odHotLight;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+
 TOffice2003MenuStyle::TOffice2003MenuStyle(TOffice2003Menu *painter, QSize images)
     : mPainter(painter), mImages(images)
 {
+}
+
+TOffice2003MenuStyle *TOffice2003MenuStyle::For(TOffice2003Menu *painter, bool withImages)
+{
+    if (!painter)
+        return nullptr;
+    const QSize images = withImages ? MenuImageSize : QSize();
+    const QList<TOffice2003MenuStyle *> adapters =
+        painter->findChildren<TOffice2003MenuStyle *>(QString(), Qt::FindDirectChildrenOnly);
+    for (TOffice2003MenuStyle *adapter : adapters) {
+        if (adapter->mImages == images)
+            return adapter;
+    }
+    auto *adapter = new TOffice2003MenuStyle(painter, images);
+    adapter->setParent(painter);
+    return adapter;
 }
 
 void TOffice2003MenuStyle::HookWidget(QWidget *menu)
@@ -20,6 +82,33 @@ void TOffice2003MenuStyle::HookWidget(QWidget *menu)
     menu->setFont(mPainter->Font);
     menu->removeEventFilter(this);
     menu->installEventFilter(this);
+    mShortcutColumns.remove(menu);
+    connect(menu, &QObject::destroyed, this, &TOffice2003MenuStyle::ForgetMenu, Qt::UniqueConnection);
+}
+
+void TOffice2003MenuStyle::ForgetMenu(QObject *menu) { mShortcutColumns.remove(menu); }
+
+int TOffice2003MenuStyle::QtShortcutColumn(const QMenu *menu)
+{
+    // The shortcuts as Qt lays a menu out: of every visible item, the text
+    // after a tab in its caption, else its shortcut in Qt's text. The adapter
+    // shows every shortcut, in context menus too, so Qt counts every one.
+    if (!menu)
+        return 0;
+    const QFontMetrics fm = menu->fontMetrics();
+    int column = 0;
+    const QList<QAction *> items = menu->actions();
+    for (const QAction *item : items) {
+        if (!item->isVisible() || (item->isSeparator() && item->text().isEmpty()))
+            continue;
+        const QString text = item->text();
+        const qsizetype tab = text.indexOf(u'\t');
+        if (tab >= 0)
+            column = std::max(column, fm.horizontalAdvance(text.mid(tab + 1)));
+        else if (!item->shortcut().isEmpty())
+            column = std::max(column, fm.horizontalAdvance(item->shortcut().toString(QKeySequence::NativeText)));
+    }
+    return column;
 }
 
 void TOffice2003MenuStyle::Hook(QMenuBar *menu)
@@ -56,6 +145,18 @@ void TOffice2003MenuStyle::Hook(QAction *item)
 
 bool TOffice2003MenuStyle::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::ActionAdded:
+    case QEvent::ActionChanged:
+    case QEvent::ActionRemoved:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        // The items or their font change: Qt lays the menu out afresh.
+        mShortcutColumns.remove(watched);
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged) {
         QAction *item = static_cast<QActionEvent *>(event)->action();
         if (item && qobject_cast<QMenu *>(watched) && event->type() == QEvent::ActionAdded)
@@ -191,7 +292,9 @@ int TOffice2003MenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *op
     case PM_MenuHMargin:
         return 0;
     case PM_MenuVMargin:
-        return 1;
+        // The items reach the frame: the gutter runs from the top frame
+        // line to the bottom one.
+        return 0;
     case PM_MenuBarPanelWidth:
     case PM_MenuBarHMargin:
     case PM_MenuBarVMargin:
@@ -227,15 +330,20 @@ QSize TOffice2003MenuStyle::sizeFromContents(ContentsType type, const QStyleOpti
             item.Images = mImages;
             item.Separator = menuItem->menuItemType == QStyleOptionMenuItem::Separator;
             item.Enabled = menuItem->state.testFlag(State_Enabled);
+            const TOwnerDrawState state =
+                menuItem->menuItemType == QStyleOptionMenuItem::DefaultItem ? TOwnerDrawState(odDefault) : TOwnerDrawState();
             int width = size.width();
             int height = size.height();
-            mPainter->MeasureItem(item, width, height);
-            // Qt adds the widest shortcut's width to every item of the menu
-            // after asking here; this item's own share is taken off, so an
-            // item's full width is the painter's.
-            if (!item.Separator && !qtShortCut.isEmpty()) {
-                const QFontMetrics fm = widget ? widget->fontMetrics() : QFontMetrics(mPainter->Font);
-                width -= fm.horizontalAdvance(qtShortCut.toString());
+            mPainter->MeasureItem(item, width, height, state);
+            // Qt adds its shortcut column to every item of the menu after
+            // asking here; each item hands it back, so the menu is as wide
+            // as the painter's widest item. An item never gets narrower than
+            // a pixel: Qt leaves out an item of no size.
+            if (const QMenu *menu = qobject_cast<const QMenu *>(widget)) {
+                auto column = mShortcutColumns.constFind(menu);
+                if (column == mShortcutColumns.cend())
+                    column = mShortcutColumns.insert(menu, QtShortcutColumn(menu));
+                width = std::max(width - column.value(), 1);
             }
             return QSize(width, height);
         }

@@ -6,18 +6,44 @@
 // base style's size. Every item is drawn by the painter; the frame of a
 // pop-up menu, its empty area, the sub-menu arrow and the empty part of the
 // bar are the adapter's own.
+//
+// The adapter knows the painter, never the other way round: Attach finds or
+// makes the painter's adapter and hooks the menu to it. An adapter is the
+// painter's child object, so a freed painter takes its adapters along and
+// the menus fall back to the application style.
 
 #include "look/Office2003Menus.h"
 
+#include <QHash>
 #include <QProxyStyle>
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QStyleOptionMenuItem;
+
+// Hooks a menu bar or pop-up menu, every level below it, to Painter: its
+// items are drawn (and pop-up items measured) by the painter from now on.
+// Menus added to it later are hooked as they arrive. WithImages: the menu
+// uses the program's 16 x 16 image list.
+void Attach(TOffice2003Menu *Painter, QMenuBar *Menu, bool WithImages = true);
+void Attach(TOffice2003Menu *Painter, QMenu *Menu, bool WithImages = true);
+// Hooks one item and all its descendants (the item's own drawing follows
+// the menu that holds it).
+void Attach(TOffice2003Menu *Painter, QAction *Item, bool WithImages = true);
+
+// The owner-draw state of an item as Qt's menus describe it. A menu-bar item
+// is selected while its menu is open (State_Sunken) and hot-lit while the
+// pointer is over it with no menu open.
+TOwnerDrawState OwnerDrawState(QStyle::State State, bool Bar, bool DefaultItem);
 
 class TOffice2003MenuStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
-    TOffice2003MenuStyle(TOffice2003Menu *painter, QSize images);
+    // The painter's adapter for menus with (or without) images, made on
+    // first use; null without a painter.
+    static TOffice2003MenuStyle *For(TOffice2003Menu *painter, bool withImages);
 
     TOffice2003Menu *Painter() const { return mPainter; }
     QSize Images() const { return mImages; }
@@ -40,6 +66,11 @@ public:
     TMenuItem ItemFor(const QStyleOptionMenuItem &option, const QAction *action, bool bar,
                       char16_t (&shortCutBuffer)[64], QIcon &iconStore) const;
 
+    // The width Qt adds to every item of Menu for the shortcuts: the widest
+    // shortcut in Qt's own text. Items hand it back, so that a menu is as
+    // wide as the painter's widest item.
+    static int QtShortcutColumn(const QMenu *menu);
+
     // Colours of the parts the adapter draws itself.
     static QColor MenuFrameColour() { return QColor(102, 102, 102); }
     static QColor MenuBackgroundColour() { return QColor(246, 246, 246); }
@@ -48,11 +79,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TOffice2003MenuStyle(TOffice2003Menu *painter, QSize images);
+
     // The style, font and event filter every hooked menu widget gets.
     void HookWidget(QWidget *menu);
+    void ForgetMenu(QObject *menu);
 
     void DrawMenuItem(const QStyleOptionMenuItem &option, QPainter *painter, const QAction *action, bool bar) const;
 
     TOffice2003Menu *mPainter;
     QSize mImages;
+    // QtShortcutColumn of each hooked pop-up menu, while its items stay as
+    // they are (Qt asks for every item's size in turn).
+    mutable QHash<const QObject *, int> mShortcutColumns;
 };

@@ -1,13 +1,10 @@
 #include "look/Office2003Menus.h"
 
-#include "look/Office2003MenuStyle.h"
+#include "look/BoldText.h"
 
-#include <QAction>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
@@ -80,17 +77,37 @@ void FilledBox(QPainter &canvas, int left, int top, int right, int bottom, const
 
 // The gradient's lines, one pixel each. Positions are along the gradient's
 // axis in canvas coordinates; only those in [VisibleFrom, VisibleTo) and
-// outside [SkipFrom, SkipTo) are drawn.
+// outside [SkipFrom, SkipTo) are drawn. A whole gradient of opaque colours
+// is drawn in one go: its lines are set into a strip one pixel across, which
+// is stretched over the rectangle (every line keeps its exact colour).
 void GradientLines(QPainter &canvas, const QRect &rect, bool horizontal, const QColor *colours, int n,
                    int visibleFrom = INT_MIN, int visibleTo = INT_MAX, int skipFrom = 0, int skipTo = 0)
 {
     if (n <= 0)
         return;
     const int length = horizontal ? rect.width() : rect.height();
-    if (length <= 0)
+    if (length <= 0 || rect.width() <= 0 || rect.height() <= 0)
         return;
     const int origin = horizontal ? rect.left() : rect.top();
+    const bool whole = visibleFrom == INT_MIN && visibleTo == INT_MAX && skipFrom >= skipTo
+        && std::all_of(colours, colours + n, [](const QColor &c) { return c.alpha() == 255; });
+    QImage strip;
+    QRgb *stripPixels = nullptr;
+    if (whole) {
+        strip = QImage(horizontal ? QSize(length, 1) : QSize(1, length), QImage::Format_RGB32);
+        stripPixels = reinterpret_cast<QRgb *>(strip.bits());
+        // Vertical strips have one pixel a line; the line stride may be wider.
+        if (!horizontal && strip.bytesPerLine() != int(sizeof(QRgb)))
+            stripPixels = nullptr;
+    }
     auto drawLine = [&](int p, const QColor &colour) {
+        if (whole) {
+            if (stripPixels)
+                stripPixels[p] = colour.rgb();
+            else
+                strip.setPixel(0, p, colour.rgb());
+            return;
+        }
         const int at = origin + p;
         if (at < visibleFrom || at >= visibleTo || (at >= skipFrom && at < skipTo))
             return;
@@ -102,28 +119,30 @@ void GradientLines(QPainter &canvas, const QRect &rect, bool horizontal, const Q
     if (n == 1) {
         for (int p = 0; p < length; ++p)
             drawLine(p, colours[0]);
-        return;
-    }
-    const int segment = qRound(double(length) / double(n - 1));
-    for (int i = 0; i <= n - 2; ++i) {
-        const bool last = i == n - 2;
-        const int span = last ? length - i * segment - 1 : segment;
-        const QColor from = colours[i].toRgb();
-        const QColor to = colours[i + 1].toRgb();
-        const int r0 = from.red(), g0 = from.green(), b0 = from.blue();
-        const int dr = to.red() - r0, dg = to.green() - g0, db = to.blue() - b0;
-        for (int r = 0; r <= span; ++r) {
-            const int p = i * segment + r;
-            if (p >= length)
-                break;
-            if (span <= 0) { // a run of one pixel: the first colour
-                drawLine(p, from);
-                continue;
+    } else {
+        const int segment = qRound(double(length) / double(n - 1));
+        for (int i = 0; i <= n - 2; ++i) {
+            const bool last = i == n - 2;
+            const int span = last ? length - i * segment - 1 : segment;
+            const QColor from = colours[i].toRgb();
+            const QColor to = colours[i + 1].toRgb();
+            const int r0 = from.red(), g0 = from.green(), b0 = from.blue();
+            const int dr = to.red() - r0, dg = to.green() - g0, db = to.blue() - b0;
+            for (int r = 0; r <= span; ++r) {
+                const int p = i * segment + r;
+                if (p >= length)
+                    break;
+                if (span <= 0) { // a run of one pixel: the first colour
+                    drawLine(p, from);
+                    continue;
+                }
+                // c + d * r / span, truncated; the numerator is never negative.
+                drawLine(p, QColor((r0 * span + dr * r) / span, (g0 * span + dg * r) / span, (b0 * span + db * r) / span));
             }
-            // c + d * r / span, truncated; the numerator is never negative.
-            drawLine(p, QColor((r0 * span + dr * r) / span, (g0 * span + dg * r) / span, (b0 * span + db * r) / span));
         }
     }
+    if (whole)
+        canvas.drawImage(rect, strip);
 }
 
 const QImage &Glyph(bool radio)
@@ -147,20 +166,25 @@ QRect CanvasClip(const QPainter &canvas, const QRect &fallback)
 }
 
 // One line of menu text: vertically centred, not clipped, "&" underlines
-// the access key, an ellipsis at the end when it does not fit.
-void DrawMenuText(QPainter &canvas, const QRect &r, int alignment, QStringView text)
+// the access key, an ellipsis at the end when it does not fit. Overstrike:
+// the text is struck twice to look bold (one pixel more).
+void DrawMenuText(QPainter &canvas, const QRect &r, int alignment, QStringView text, bool overstrike)
 {
     if (text.isEmpty())
         return;
     const QString s = QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), text.size());
     const int flags = alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip;
+    const int room = r.width() - (overstrike ? 1 : 0);
+    // Right-aligned text is struck from one pixel further left, so that it
+    // still ends where it would.
+    const QRect at = overstrike && (alignment & Qt::AlignRight) ? r.translated(-1, 0) : r;
     const QFontMetrics fm = canvas.fontMetrics();
-    if (fm.horizontalAdvance(s) > r.width()) {
-        const QString elided = fm.elidedText(s, Qt::ElideRight, std::max(r.width(), 0), Qt::TextShowMnemonic);
-        canvas.drawText(r, flags, elided);
+    if (fm.horizontalAdvance(s) > room) {
+        const QString elided = fm.elidedText(s, Qt::ElideRight, std::max(room, 0), Qt::TextShowMnemonic);
+        DrawOverstruckText(canvas, at, flags, elided, overstrike);
         return;
     }
-    canvas.drawText(r, flags, s);
+    DrawOverstruckText(canvas, at, flags, s, overstrike);
 }
 
 } // namespace
@@ -281,22 +305,6 @@ QString ShortCutToText(const QKeySequence &shortCut)
     return QString(reinterpret_cast<const QChar *>(buffer), n);
 }
 
-TOwnerDrawState OwnerDrawState(QStyle::State state, bool bar, bool defaultItem)
-{
-    TOwnerDrawState result;
-    if (!(state & QStyle::State_Enabled))
-        result |= odDisabled;
-    if (defaultItem)
-        result |= odDefault;
-    if (state & QStyle::State_Selected) {
-        if (!bar || (state & QStyle::State_Sunken))
-            result |= odSelected;
-        else
-            result |= odHotLight;
-    }
-    return result;
-}
-
 QFont SystemCaptionFont()
 {
     QFont font(QStringLiteral("Tahoma"));
@@ -366,42 +374,21 @@ TOffice2003Menu::TOffice2003Menu()
 
 TOffice2003Menu::~TOffice2003Menu() = default;
 
-TOffice2003MenuStyle *TOffice2003Menu::Style(bool withImages)
-{
-    std::unique_ptr<TOffice2003MenuStyle> &style = mStyles[withImages ? 1 : 0];
-    if (!style)
-        style = std::make_unique<TOffice2003MenuStyle>(this, withImages ? MenuImageSize : QSize());
-    return style.get();
-}
-
-void TOffice2003Menu::Attach(QMenuBar *menu, bool withImages)
-{
-    if (!menu)
-        return;
-    menu->setNativeMenuBar(false);
-    Style(withImages)->Hook(menu);
-}
-
-void TOffice2003Menu::Attach(QMenu *menu, bool withImages)
-{
-    if (menu)
-        Style(withImages)->Hook(menu);
-}
-
-void TOffice2003Menu::Attach(QAction *item, bool withImages)
-{
-    if (item)
-        Style(withImages)->Hook(item);
-}
-
 const QFont &TOffice2003Menu::BoldFont() const
 {
     if (!(mBoldBase == Font) || mBoldFont.weight() != QFont::Bold) {
         mBoldBase = Font;
         mBoldFont = Font;
         mBoldFont.setBold(true);
+        mBoldOverstruck = BoldNeedsOverstrike(mBoldFont);
     }
     return mBoldFont;
+}
+
+bool TOffice2003Menu::BoldOverstruck() const
+{
+    BoldFont();
+    return mBoldOverstruck;
 }
 
 void TOffice2003Menu::DrawBarTail(QPainter &canvas, int top, int bottom, int clipLeft, int clipRight, const QRect &skip) const
@@ -495,7 +482,9 @@ void TOffice2003Menu::DrawItem(const TMenuItem &item, QPainter &canvas, const QR
     }
 
     // 6. Text style.
-    if (state.testFlag(odDefault))
+    const bool bold = state.testFlag(odDefault);
+    const bool overstrike = bold && BoldOverstruck();
+    if (bold)
         canvas.setFont(BoldFont());
     const QColor &textColour = state.testFlag(odDisabled) ? clDisabledText : QColor(Qt::black);
     canvas.setBackgroundMode(Qt::TransparentMode);
@@ -517,27 +506,32 @@ void TOffice2003Menu::DrawItem(const TMenuItem &item, QPainter &canvas, const QR
     QRect textRect(left, top, right - left, bottom - top);
     if (!bar && enabled && selected) {
         canvas.setPen(clCaptionShadow);
-        DrawMenuText(canvas, textRect.translated(1, 1), alignment, item.Caption);
+        DrawMenuText(canvas, textRect.translated(1, 1), alignment, item.Caption, overstrike);
     }
     canvas.setPen(textColour);
-    DrawMenuText(canvas, textRect, alignment, item.Caption);
+    DrawMenuText(canvas, textRect, alignment, item.Caption, overstrike);
     if (!item.ShortCut.isEmpty()) {
         right -= 5;
         textRect.setRight(right - 1);
-        DrawMenuText(canvas, textRect, Qt::AlignRight, item.ShortCut);
+        DrawMenuText(canvas, textRect, Qt::AlignRight, item.ShortCut, overstrike);
     }
 }
 
-void TOffice2003Menu::MeasureItem(const TMenuItem &item, int &width, int &height) const
+void TOffice2003Menu::MeasureItem(const TMenuItem &item, int &width, int &height, TOwnerDrawState state) const
 {
-    const QFontMetrics fm(Font);
-    const int textHeight = fm.height();
-    // Caption and shortcut as written, measured as one text.
+    const int textHeight = QFontMetrics(Font).height();
+    // Caption and shortcut as written, measured as one text, in the font the
+    // item is drawn in: the default item in bold, each of its two texts a
+    // pixel wider when they are overstruck.
+    const bool bold = state.testFlag(odDefault);
+    const QFontMetrics fm(bold ? BoldFont() : Font);
     QString text;
     text.reserve(item.Caption.size() + item.ShortCut.size());
     text.append(item.Caption);
     text.append(item.ShortCut);
-    const int textWidth = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+    int textWidth = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+    if (bold && BoldOverstruck())
+        textWidth += (item.Caption.isEmpty() ? 0 : 1) + (item.ShortCut.isEmpty() ? 0 : 1);
     if (item.HasImages()) {
         if (item.Separator) {
             height = 3;

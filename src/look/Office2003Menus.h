@@ -2,8 +2,9 @@
 
 // The Office 2003 menu painter: every menu of the program, menu bars and
 // pop-up menus alike, is measured and drawn by a TOffice2003Menu. The painter
-// works on a QPainter and a rectangle; TOffice2003MenuStyle (a QProxyStyle)
-// routes the menus' own measuring and drawing to it.
+// works on a QPainter and a rectangle and knows nothing of Qt's menus or
+// styles; the adapter of Office2003MenuStyle.h hooks the menus to a painter
+// and routes their measuring and drawing to it.
 //
 // Coordinates follow the rule of the owner-draw rectangle: R.Right and
 // R.Bottom below are exclusive (left + width, top + height). The gutter edge G
@@ -15,24 +16,18 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QStringView>
-#include <QStyle>
 
 #include <array>
 #include <initializer_list>
-#include <memory>
 #include <span>
 
-class QAction;
 class QKeySequence;
-class QMenu;
-class QMenuBar;
 class QPainter;
-class QStyle;
 class QWidget;
-class TOffice2003MenuStyle;
 
 // The owner-draw state of one item, as the menus report it.
 enum TOwnerDrawStateFlag {
@@ -64,13 +59,13 @@ struct TMenuItem {
 // The size of the program's menu images (the main window's image list).
 inline constexpr QSize MenuImageSize{16, 16};
 
-class TOffice2003Menu
+// A plain object; whatever is hooked to it (the menus' adapters) is its
+// child and goes with it.
+class TOffice2003Menu : public QObject
 {
 public:
     TOffice2003Menu();
-    ~TOffice2003Menu();
-    TOffice2003Menu(const TOffice2003Menu &) = delete;
-    TOffice2003Menu &operator=(const TOffice2003Menu &) = delete;
+    ~TOffice2003Menu() override;
 
     QFont Font;         // font of all menu texts: Tahoma, 11 pixels, regular, black
     int MinWidth = 0;   // least width of a pop-up item
@@ -78,33 +73,24 @@ public:
     int BarLeft = 0;    // x where the empty part of the menu bar begins
     int BarRightInset = 0; // distance kept from the right end of the clip rectangle
 
-    // Hooks a menu bar or pop-up menu, every level below it: its items are
-    // drawn (and pop-up items measured) by this painter from now on. Menus
-    // added to it later are hooked as they arrive. WithImages: the menu uses
-    // the program's 16 x 16 image list.
-    void Attach(QMenuBar *Menu, bool WithImages = true);
-    void Attach(QMenu *Menu, bool WithImages = true);
-    // Hooks one item and all its descendants (the item's own drawing follows
-    // the menu that holds it).
-    void Attach(QAction *Item, bool WithImages = true);
-
     void DrawItem(const TMenuItem &Item, QPainter &Canvas, const QRect &R, TOwnerDrawState State) const;
-    void MeasureItem(const TMenuItem &Item, int &Width, int &Height) const;
+    // The size of a pop-up item. State odDefault: the item is the menu's
+    // default item, measured in bold as it is drawn.
+    void MeasureItem(const TMenuItem &Item, int &Width, int &Height, TOwnerDrawState State = {}) const;
 
     // The bar's tail: the gradient from BarLeft to ClipRight - BarRightInset
     // over the rows Top .. Bottom - 1, skipping the columns of Skip (an item
     // that paints over them anyway).
     void DrawBarTail(QPainter &Canvas, int Top, int Bottom, int ClipLeft, int ClipRight, const QRect &Skip = QRect()) const;
 
-    // The adapter that routes a menu's measuring and drawing to this painter.
-    TOffice2003MenuStyle *Style(bool WithImages);
-
 private:
+    // Font in bold, and whether it is struck twice to look bold.
     const QFont &BoldFont() const;
+    bool BoldOverstruck() const;
 
     mutable QFont mBoldFont;
     mutable QFont mBoldBase;
-    std::unique_ptr<TOffice2003MenuStyle> mStyles[2];
+    mutable bool mBoldOverstruck = false;
 };
 
 // Program-wide objects, from CreateMenuPainter() to FreeMenuPainter().
@@ -115,7 +101,7 @@ extern QImage *ScratchBitmap; // greys out images
 
 // Creates MenuPainter and the glyph and scratch bitmaps (safe to call twice).
 void CreateMenuPainter();
-// Frees them again; menus still attached fall back to the application style.
+// Frees them again; menus still hooked to it fall back to the application style.
 void FreeMenuPainter();
 
 // The glyphs' pixels, (x, y).
@@ -137,11 +123,6 @@ void DrawGrayImage(QPainter &Canvas, const QIcon &Images, QSize ImageSize, int X
 // Buffer and returns the count; the QString form allocates.
 int ShortCutToText(const QKeySequence &ShortCut, char16_t *Buffer, int Capacity);
 QString ShortCutToText(const QKeySequence &ShortCut);
-
-// The owner-draw state of an item as Qt's menus describe it. A menu-bar item
-// is selected while its menu is open (State_Sunken) and hot-lit while the
-// pointer is over it with no menu open.
-TOwnerDrawState OwnerDrawState(QStyle::State State, bool Bar, bool DefaultItem);
 
 // The font in which forms measure their menu-bar captions: the stand-in for
 // the system's window-caption font, Tahoma bold 11 pixels (8 points at 96 dpi,

@@ -1,5 +1,7 @@
 #include "look/XPCaption.h"
 
+#include "look/BoldText.h"
+
 #include <QFontMetrics>
 #include <QKeySequence>
 #include <QPainter>
@@ -32,13 +34,15 @@ QString ShownText(const QString &line)
 } // namespace
 
 void DrawCaption(QPainter &canvas, const QRect &area, TCaptionAlignment alignment, const QString &caption,
-                 bool opaque, const QColor &background)
+                 bool opaque, const QColor &background, bool showAccelChar)
 {
     if (caption.isEmpty() || area.width() <= 0 || area.height() <= 0)
         return;
     const QFontMetrics fm = canvas.fontMetrics();
     const int lineHeight = fm.height();
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip
+        | (showAccelChar ? Qt::TextShowMnemonic : 0);
+    const bool overstrike = BoldNeedsOverstrike(canvas.font());
 
     bool clipped = false;
     int y = area.top();
@@ -53,8 +57,8 @@ void DrawCaption(QPainter &canvas, const QRect &area, TCaptionAlignment alignmen
         const QString line = (start == 0 && end == size)
             ? caption
             : QString::fromRawData(caption.constData() + start, end - start);
-        const QString shown = ShownText(line);
-        const int width = shown.isEmpty() ? 0 : fm.horizontalAdvance(shown);
+        const QString shown = showAccelChar ? ShownText(line) : line;
+        const int width = shown.isEmpty() ? 0 : fm.horizontalAdvance(shown) + (overstrike ? 1 : 0);
         int x = area.left();
         if (alignment == caRight)
             x = area.left() + area.width() - width;
@@ -69,7 +73,7 @@ void DrawCaption(QPainter &canvas, const QRect &area, TCaptionAlignment alignmen
         if (opaque && width > 0)
             canvas.fillRect(lineRect & area, background);
         if (width > 0)
-            canvas.drawText(lineRect, flags, line);
+            DrawOverstruckText(canvas, lineRect, flags, line, overstrike);
         if (end >= size)
             break;
         // A line break is CR LF, LF CR, or a single LF or CR.

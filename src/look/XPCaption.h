@@ -30,11 +30,13 @@ namespace XPLook {
 // Draws Caption into Area the way the system's text drawing does with only
 // an alignment flag: lines break only at line breaks (CR LF, LF CR, LF or CR),
 // each line left, right or centred in Area, lines from Area's top, "&" marks
-// (and underlines) the access key, "&&" is a plain "&". Text is clipped to
-// Area. With Opaque, the extent of each drawn line is first filled with
-// Background. The pen's colour draws the text.
+// (and underlines) the access key, "&&" is a plain "&". Without
+// ShowAccelChar every "&" is shown as it stands and marks nothing. Text is
+// clipped to Area. With Opaque, the extent of each drawn line is first filled
+// with Background. The pen's colour draws the text, in the canvas's font; a
+// bold font is made to look bold (BoldText.h).
 void DrawCaption(QPainter &canvas, const QRect &area, TCaptionAlignment alignment, const QString &caption,
-                 bool opaque = false, const QColor &background = QColor());
+                 bool opaque = false, const QColor &background = QColor(), bool showAccelChar = true);
 
 // The access-key letter of a caption (the character after a single "&"), or
 // a null QChar.

@@ -8,8 +8,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 QString HintDisplayText(const QString &hint)
@@ -36,10 +40,17 @@ TXPHintWindow::TXPHintWindow(bool xpSystem) : QWidget(nullptr, CreateParams(xpSy
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFont(QToolTip::font());
+    setFont(HintFont());
     setPalette(QToolTip::palette());
     mHideTimer.setSingleShot(true);
     connect(&mHideTimer, &QTimer::timeout, this, &TXPHintWindow::ReleaseHint);
+}
+
+QFont TXPHintWindow::HintFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    return font;
 }
 
 quint32 TXPHintWindow::ClassStyle(bool xpSystem)
@@ -58,14 +69,47 @@ Qt::WindowFlags TXPHintWindow::CreateParams(bool xpSystem)
     return flags;
 }
 
+namespace {
+
+// The hint's lines: broken at its line breaks, wrapped at word boundaries
+// to MaxWidth, and set one font height apart (as the system sets them; the
+// font's own line spacing may be less than its height). Returns the text's
+// extent.
+QSize LayOutHint(QTextLayout &layout, int maxWidth)
+{
+    QString text = HintDisplayText(layout.text());
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(text);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const int lineHeight = QFontMetrics(layout.font()).height();
+    qreal width = 0;
+    int y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(maxWidth);
+        line.setPosition(QPointF(0, y));
+        width = std::max(width, line.naturalTextWidth());
+        y += lineHeight;
+    }
+    layout.endLayout();
+    return QSize(int(std::ceil(width)), y);
+}
+
+int HintMaxWidth()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->geometry().width();
+    return 1024;
+}
+
+} // namespace
+
 QSize TXPHintWindow::CalcHintRect(const QString &hint) const
 {
-    const QFontMetrics fm(font());
-    const QString text = HintDisplayText(hint);
-    int maxWidth = 1024;
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        maxWidth = screen->geometry().width();
-    const QRect extent = fm.boundingRect(QRect(0, 0, maxWidth, 0), Qt::AlignLeft | Qt::TextWordWrap, text);
+    QTextLayout layout(hint, font());
+    const QSize extent = LayOutHint(layout, HintMaxWidth());
     return QSize(extent.width() + 6, extent.height() + 4);
 }
 
@@ -107,8 +151,9 @@ void TXPHintWindow::paintEvent(QPaintEvent *)
     canvas.fillRect(all, palette().color(QPalette::Inactive, QPalette::ToolTipBase));
     canvas.setPen(palette().color(QPalette::Inactive, QPalette::ToolTipText));
     canvas.setFont(font());
-    canvas.drawText(QRect(3, 2, all.width() - 6, all.height() - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                    HintDisplayText(mText));
+    QTextLayout layout(mText, font());
+    LayOutHint(layout, std::max(all.width() - 6, 1));
+    layout.draw(&canvas, QPointF(3, 2));
     // The frame: a flat, one-colour edge on all four sides of the window.
     const QColor frame = FrameColor();
     canvas.fillRect(0, 0, all.width(), 1, frame);
@@ -121,15 +166,33 @@ void TXPHintWindow::paintEvent(QPaintEvent *)
 
 namespace {
 
+// A whole hint on the widget itself or on the action a tool button shows.
+bool HasWholeHint(const QWidget *widget)
+{
+    if (IsWholeHint(widget))
+        return true;
+    if (const auto *button = qobject_cast<const QToolButton *>(widget))
+        return IsWholeHint(button->defaultAction());
+    return false;
+}
+
 // Catches every tooltip request of the application and shows the short hint
-// in the chosen window.
+// (or the whole one) in the chosen window.
 class THintFilter : public QObject
 {
 public:
-    explicit THintFilter(bool xp) : mXP(xp)
+    explicit THintFilter(bool xp) : mXP(xp), mPlatformFont(QToolTip::font())
     {
         if (mXP)
             mWindow = std::make_unique<TXPHintWindow>(true);
+        else
+            QToolTip::setFont(TXPHintWindow::HintFont());
+    }
+
+    ~THintFilter() override
+    {
+        if (!mXP)
+            QToolTip::setFont(mPlatformFont);
     }
 
     TXPHintWindow *Window() const { return mWindow.get(); }
@@ -142,7 +205,7 @@ protected:
             QWidget *widget = qobject_cast<QWidget *>(watched);
             if (!widget || widget->toolTip().isEmpty())
                 return false; // the widget's own handling, then its parent's
-            const QString hint = ShortHint(widget->toolTip());
+            const QString hint = HasWholeHint(widget) ? widget->toolTip() : ShortHint(widget->toolTip());
             const auto *help = static_cast<QHelpEvent *>(event);
             if (hint.isEmpty()) {
                 Hide();
@@ -186,6 +249,7 @@ private:
     }
 
     bool mXP;
+    QFont mPlatformFont;
     std::unique_ptr<TXPHintWindow> mWindow;
     QPointer<QWidget> mOwner;
 };

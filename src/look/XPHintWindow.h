@@ -3,9 +3,11 @@
 // TXPHintWindow: the program's tooltip window on XP systems, with a flat
 // one-pixel frame and a drop shadow. InstallHintWindow chooses at start-up
 // whether tooltips are shown in it or in Qt's own tooltip window; either way
-// only the short part of a hint (before "|") is shown.
+// in the program's font, and only the short part of a hint (before "|") is
+// shown, unless the hint is a whole hint (Hints.h).
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -29,6 +31,8 @@ public:
     static Qt::WindowFlags CreateParams(bool xpSystem);
     // The colour of the flat frame.
     static QColor FrameColor() { return QColor(128, 128, 128); }
+    // The font of every hint: the program's, Tahoma 11 pixels.
+    static QFont HintFont();
     // How long a hint stays up.
     static constexpr int HintHidePause = 2500;
 

@@ -37,8 +37,15 @@ void TXPLabel::AdjustBounds()
 void TXPLabel::SetCaption(const QString &caption)
 {
     mCaption = caption;
-    mAccessKeyId = XPLook::GrabAccessKey(this, mAccessKeyId, mCaption);
+    mAccessKeyId = XPLook::GrabAccessKey(this, mAccessKeyId, mShowAccelChar ? mCaption : QString());
     AdjustBounds();
+    update();
+}
+
+void TXPLabel::SetShowAccelChar(bool show)
+{
+    mShowAccelChar = show;
+    mAccessKeyId = XPLook::GrabAccessKey(this, mAccessKeyId, mShowAccelChar ? mCaption : QString());
     update();
 }
 
@@ -106,9 +113,10 @@ void TXPLabel::paintEvent(QPaintEvent *)
     // down, so the shadow sits Offset pixels off the caption in every
     // alignment.
     canvas.setPen(mBackground);
-    XPLook::DrawCaption(canvas, captionRect.translated(mOffset, mOffset), mAlignment, mCaption);
+    XPLook::DrawCaption(canvas, captionRect.translated(mOffset, mOffset), mAlignment, mCaption, false, QColor(),
+                        mShowAccelChar);
     canvas.setPen(mForeground);
-    XPLook::DrawCaption(canvas, captionRect, mAlignment, mCaption);
+    XPLook::DrawCaption(canvas, captionRect, mAlignment, mCaption, false, QColor(), mShowAccelChar);
 }
 
 void TXPLabel::resizeEvent(QResizeEvent *event)

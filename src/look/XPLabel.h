@@ -20,6 +20,7 @@ class TXPLabel : public QWidget
     Q_PROPERTY(QColor ForegroundColor READ ForegroundColor WRITE SetForegroundColor)
     Q_PROPERTY(QColor BackgroundColor READ BackgroundColor WRITE SetBackgroundColor)
     Q_PROPERTY(int Offset READ Offset WRITE SetOffset)
+    Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
 public:
     explicit TXPLabel(QWidget *parent = nullptr);
     ~TXPLabel() override;
@@ -38,6 +39,11 @@ public:
     void SetBackgroundColor(const QColor &colour);
     int Offset() const { return mOffset; }
     void SetOffset(int offset);
+    // True: "&" in the caption marks the access key (a new label). False: the
+    // caption is shown as it stands, every "&" included, and takes no access
+    // key; for captions that show record data.
+    bool ShowAccelChar() const { return mShowAccelChar; }
+    void SetShowAccelChar(bool show);
 
     // The pop-up menu shown on a context click (not owned).
     QMenu *PopupMenu() const { return mPopupMenu; }
@@ -72,6 +78,7 @@ private:
     QColor mForeground{255, 255, 255};
     QColor mBackground{16, 28, 136};
     int mOffset = 1;
+    bool mShowAccelChar = true;
     int mAccessKeyId = 0;
     bool mPressed = false;
     QPointer<QMenu> mPopupMenu;

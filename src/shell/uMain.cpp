@@ -4,6 +4,7 @@
 #include "look/DialogDrag.h"
 #include "look/FormLook.h"
 #include "look/Hints.h"
+#include "look/Office2003MenuStyle.h"
 #include "look/Office2003Menus.h"
 #include "office/DocbridgeLibrary.h"
 #include "platform/FileDialogs.h"
@@ -164,8 +165,8 @@ void TMainForm::FormCreate()
     if (!MenuPainter)
         CreateMenuPainter();
     for (QMenu *menu : {PopupMenu1, PopupMenu2, PrintMenu, PopupWordMenu, PopupExcelMenu})
-        MenuPainter->Attach(menu);
-    MenuPainter->Attach(MainMenu);
+        Attach(MenuPainter, menu);
+    Attach(MenuPainter, MainMenu);
     MenuPainter->BarLeft = MenuBarLeft({u"Файл", u"Таблица", u"Запись", u"Сервис", u"Справка"}, 10);
     MenuPainter->BarRightInset = MenuBarRightInset(this);
 

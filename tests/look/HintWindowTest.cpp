@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -171,6 +172,76 @@ TEST_F(HintWindowTest, StandardWindowAlsoShowsOnlyTheShortHint)
     AskForHint(&widget);
     ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Сохранить файл (Ctrl+S)"));
+}
+
+// A hint built from record text: its "|" is part of the text.
+struct WholeHintCase {
+    const char *name;
+    bool xp;
+    bool onAction; // carried by the action a tool button shows
+};
+
+class WholeHintTest : public HintWindowTest, public ::testing::WithParamInterface<WholeHintCase>
+{
+};
+
+TEST_P(WholeHintTest, RecordTextHintIsShownWholeAndOthersShort)
+{
+    const WholeHintCase &c = GetParam();
+    InstallHintWindow(c.xp);
+    const QString record = QStringLiteral("Иванов|Петров, ул. Ленина 5|кв. 3");
+    QWidget parent;
+    parent.resize(200, 60);
+    auto *plain = new QWidget(&parent);
+    plain->setGeometry(0, 0, 50, 30);
+    plain->setToolTip(QStringLiteral("Сохранить файл (Ctrl+S)|Сохранить текущий файл"));
+    QWidget *whole = nullptr;
+    QAction action(QStringLiteral("Запись"));
+    if (c.onAction) {
+        action.setToolTip(record);
+        action.setProperty(WholeHintProperty, true);
+        auto *button = new QToolButton(&parent);
+        button->setDefaultAction(&action);
+        whole = button;
+    } else {
+        whole = new QWidget(&parent);
+        whole->setToolTip(record);
+        whole->setProperty(WholeHintProperty, true);
+    }
+    whole->setGeometry(60, 0, 50, 30);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    EXPECT_TRUE(IsWholeHint(c.onAction ? static_cast<QObject *>(&action) : whole));
+    EXPECT_FALSE(IsWholeHint(plain));
+
+    auto shown = [&](QWidget *widget) {
+        AskForHint(widget);
+        if (c.xp)
+            return ApplicationHintWindow()->Text();
+        return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000) ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(shown(whole), record);
+    QToolTip::hideText();
+    EXPECT_EQ(shown(plain), QStringLiteral("Сохранить файл (Ctrl+S)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WholeHintTest,
+                         ::testing::Values(WholeHintCase{"xp_widget", true, false}, WholeHintCase{"xp_action", true, true},
+                                           WholeHintCase{"standard_widget", false, false},
+                                           WholeHintCase{"standard_action", false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HintWindowTest, HintsAreShownInTheProgramsFont)
+{
+    const QFont platform = QToolTip::font();
+    InstallHintWindow(true);
+    EXPECT_EQ(ApplicationHintWindow()->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(ApplicationHintWindow()->font().pixelSize(), 11);
+    InstallHintWindow(false);
+    EXPECT_EQ(QToolTip::font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(QToolTip::font().pixelSize(), 11);
+    UninstallHintWindow();
+    EXPECT_EQ(QToolTip::font(), platform) << "the platform's tooltips get their font back";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QRect>
 
+#include <algorithm>
 #include <functional>
 
 namespace LookTest {
@@ -45,6 +46,19 @@ inline int CountOf(const QImage &image, const std::function<bool(QColor)> &match
         for (int x = within.left(); x <= within.right(); ++x)
             count += match(Pixel(image, x, y)) ? 1 : 0;
     return count;
+}
+
+// The ink of dark text on a light ground of grey level Paper: over the
+// pixels of Within, the sum of how much darker than the ground each is.
+inline qint64 Ink(const QImage &image, QRect within = QRect(), int paper = 255)
+{
+    if (within.isNull())
+        within = image.rect();
+    qint64 ink = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            ink += std::max(0, paper - qGray(image.pixel(x, y)));
+    return ink;
 }
 
 // A 16 x 16 icon of one colour with a white border row and column (the

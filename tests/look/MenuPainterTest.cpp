@@ -2,6 +2,7 @@
 // glyphs, grey images, and the gradient routine.
 
 #include "LookTestSupport.h"
+#include "look/Office2003MenuStyle.h"
 #include "look/Office2003Menus.h"
 
 #include <QFontMetrics>
@@ -389,13 +390,16 @@ TEST_F(MenuPainterTest, DisabledItemIsGreyAndNeverHighlighted)
 
 TEST_F(MenuPainterTest, DefaultItemIsBold)
 {
-    TMenuItem item = PopupItem(u"Печать Б.Д.");
-    auto ink = [](const QImage &image) {
-        return CountOf(image, [](QColor c) { return c.red() < 100 && c == QColor(c.red(), c.red(), c.red()); }, QRect(25, 0, 135, 22));
-    };
-    const QImage normal = RenderItem(painter, item, QRect(0, 0, 160, 22), {});
-    const QImage bold = RenderItem(painter, item, QRect(0, 0, 160, 22), {odDefault});
-    EXPECT_GT(ink(bold), ink(normal) * 5 / 4);
+    // Smoothed, as the program draws its menus, and crisp.
+    for (const bool smooth : {true, false}) {
+        painter.Font.setStyleStrategy(smooth ? QFont::PreferDefault : QFont::NoAntialias);
+        TMenuItem item = PopupItem(u"Печать Б.Д.");
+        item.ShortCut = u"Ctrl+P";
+        const QImage normal = RenderItem(painter, item, QRect(0, 0, 160, 22), {});
+        const QImage bold = RenderItem(painter, item, QRect(0, 0, 160, 22), {odDefault});
+        const QRect text(25, 0, 135, 22);
+        EXPECT_GT(Ink(bold, text, 246), Ink(normal, text, 246) * 5 / 4) << (smooth ? "smoothed" : "crisp");
+    }
     EXPECT_TRUE(painter.Font.weight() == QFont::Normal) << "the painter's own font stays regular";
 }
 

@@ -402,6 +402,58 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(XPLabelTest, CaptionWithoutAccelCharShowsEveryAmpersandAndTakesNoKey)
+{
+    constexpr int Letter = 0x0414; // Д
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *edit = new QLineEdit(&form);
+    layout->addWidget(edit);
+    auto *label = new TXPLabel(&form);
+    EXPECT_TRUE(label->ShowAccelChar()) << "a new label marks its access key";
+    label->SetCaption(QStringLiteral("&Данные"));
+    label->SetShowAccelChar(false);
+    layout->addWidget(label);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    KeyWatcher watcher(Letter);
+    QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(Letter), QStringLiteral("Д"), Qt::AltModifier);
+    EXPECT_GT(watcher.presses, 0) << "Alt+Д goes on to the focused control";
+    // Record text set afterwards takes no key either.
+    label->SetCaption(QStringLiteral("Иванов &Данные"));
+    watcher.presses = 0;
+    QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(Letter), QStringLiteral("Д"), Qt::AltModifier);
+    EXPECT_GT(watcher.presses, 0);
+}
+
+TEST(XPLabelTest, CaptionWithoutAccelCharLooksLikeTheEscapedCaption)
+{
+    // "&" shown as it stands looks exactly as "&&" does with access keys.
+    struct Case {
+        const char16_t *data;
+        const char16_t *escaped;
+    };
+    for (const Case &c : {Case{u"Иванов & Сын", u"Иванов && Сын"}, Case{u"A&&B", u"A&&&&B"}, Case{u"&Данные", u"&&Данные"}}) {
+        Form form;
+        auto render = [&](const QString &caption, bool showAccelChar) {
+            auto *label = new TXPLabel(&form.parent);
+            label->SetAutoSize(false);
+            label->setGeometry(0, 0, 160, 24);
+            label->setFont(CrispTahoma(14));
+            label->SetShowAccelChar(showAccelChar);
+            label->SetCaption(caption);
+            const QImage image = form.Render(label);
+            delete label;
+            return image;
+        };
+        const QImage data = render(QString::fromUtf16(c.data), false);
+        EXPECT_EQ(data, render(QString::fromUtf16(c.escaped), true)) << QString::fromUtf16(c.data).toStdString();
+        EXPECT_NE(data, render(QString::fromUtf16(c.data), true)) << QString::fromUtf16(c.data).toStdString();
+    }
+}
+
 TEST(XPCaptionTest, AccessKeyIsTheLetterAfterASingleAmpersand)
 {
     EXPECT_EQ(XPLook::AccessKey(QStringLiteral("&Данные")), QChar(u'Д'));

@@ -1,7 +1,10 @@
 // Renders the program's menus, XP controls and hint window into PNG files,
 // for looking at them: menu_gallery [output folder]. Runs offscreen.
-// The icons come from the Tango theme installed on the system.
+// The icons come from the Tango theme installed on the system. It also
+// prints the ink (dark pixels) of regular and bold texts side by side: a
+// bold text must carry clearly more ink than its regular twin.
 
+#include "look/BoldText.h"
 #include "look/Office2003MenuStyle.h"
 #include "look/Office2003Menus.h"
 #include "look/XPGroupBox.h"
@@ -67,12 +70,83 @@ QImage PopupMenu(bool withImages, int active)
     exportMenu->addAction(QStringLiteral("В HTML-файл"));
     QAction *edit = menu.addAction(Tango("edit-find-replace"), QStringLiteral("Изменить..."));
     edit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
-    MenuPainter->Attach(&menu, withImages);
+    Attach(MenuPainter, &menu, withImages);
     const QList<QAction *> items = menu.actions();
     if (active >= 0 && active < items.size())
         menu.setActiveAction(items.at(active));
     menu.resize(menu.sizeHint());
     return menu.grab().toImage();
+}
+
+// A toolbar drop-down of the main window: its default item first.
+QImage DropDownMenu(const char16_t *defaultCaption, QKeyCombination defaultKey, const char16_t *otherCaption,
+                    QKeyCombination otherKey)
+{
+    QMenu menu;
+    QAction *first = menu.addAction(Tango("document-print"), QString::fromUtf16(defaultCaption));
+    first->setShortcut(QKeySequence(defaultKey));
+    menu.addAction(Tango("document-print-preview"), QString::fromUtf16(otherCaption))->setShortcut(QKeySequence(otherKey));
+    menu.setDefaultAction(first);
+    Attach(MenuPainter, &menu);
+    menu.resize(menu.sizeHint());
+    return menu.grab().toImage();
+}
+
+int DarkPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return count;
+}
+
+// Regular and bold texts side by side: a menu item and its default twin,
+// and captions in Tahoma at the sizes the forms use. Prints the dark pixels
+// of each pair.
+QImage BoldInk()
+{
+    QImage sheet(420, 150, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    TMenuItem item;
+    item.Caption = u"Печать Б.Д.";
+    item.ShortCut = u"Ctrl+P";
+    item.Images = MenuImageSize;
+    for (const bool bold : {false, true}) {
+        QImage one(200, 22, QImage::Format_RGB32);
+        one.fill(Qt::white);
+        QPainter canvas(&one);
+        MenuPainter->DrawItem(item, canvas, one.rect(), bold ? TOwnerDrawState(odDefault) : TOwnerDrawState());
+        canvas.end();
+        p.drawImage(bold ? 210 : 0, 0, one);
+        std::printf("menu item %-7s dark pixels %d\n", bold ? "bold" : "regular",
+                    DarkPixels(one.copy(30, 0, 170, 22)));
+    }
+    int y = 30;
+    for (const int pixels : {11, 13, 16, 19}) {
+        int ink[2] = {0, 0};
+        for (const bool bold : {false, true}) {
+            QImage one(200, pixels + 6, QImage::Format_RGB32);
+            one.fill(Qt::white);
+            QPainter canvas(&one);
+            QFont font(QStringLiteral("Tahoma"));
+            font.setPixelSize(pixels);
+            font.setBold(bold);
+            canvas.setFont(font);
+            canvas.setPen(Qt::black);
+            DrawOverstruckText(canvas, one.rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Телефон: Иванов"),
+                               BoldNeedsOverstrike(font));
+            canvas.end();
+            p.drawImage(bold ? 210 : 0, y, one);
+            ink[bold ? 1 : 0] = DarkPixels(one);
+        }
+        std::printf("Tahoma %2d px regular %4d bold %4d dark pixels (%.2f)\n", pixels, ink[0], ink[1],
+                    ink[0] ? double(ink[1]) / ink[0] : 0.0);
+        y += pixels + 8;
+    }
+    p.end();
+    return sheet;
 }
 
 // The main window's bar, grabbed with its first menu open, with the menu
@@ -94,7 +168,7 @@ QImage MenuBarOpen()
     }
     window.setCentralWidget(new QWidget);
     window.resize(600, 240);
-    MenuPainter->Attach(bar);
+    Attach(MenuPainter, bar);
     MenuPainter->BarLeft = MenuBarLeft({u"Файл", u"Таблица", u"Запись", u"Сервис", u"Справка"}, 10);
     MenuPainter->BarRightInset = MenuBarRightInset(&window);
     window.show();
@@ -164,6 +238,16 @@ QImage Controls()
     auto *flat = new TXPLabel(&form);
     flat->setFont(big);
     flat->SetCaption(QStringLiteral("Без тени"));
+    // Record data: every "&" shown as it stands.
+    auto *data = new TXPLabel(&form);
+    QFont record(QStringLiteral("Tahoma"));
+    record.setPixelSize(16);
+    data->setFont(record);
+    data->SetForegroundColor(QColor(255, 0, 0));
+    data->SetBackgroundColor(QColor(192, 220, 192));
+    data->SetShowAccelChar(false);
+    data->SetCaption(QStringLiteral("Иванов & Сын"));
+    data->move(260, 14);
     flat->SetBackgroundColor(QColor(192, 220, 192));
     flat->SetForegroundColor(QColor(0, 83, 208));
     flat->move(150, 10);
@@ -213,6 +297,11 @@ int main(int argc, char **argv)
     Save(MenuBarStates(), "menubar_states.png");
     Save(Controls(), "xp_controls.png");
     Save(Hint(), "hint_window.png");
+    Save(DropDownMenu(u"Печать Б.Д.", Qt::CTRL | Qt::Key_P, u"Печать записи", Qt::CTRL | Qt::ALT | Qt::Key_P),
+         "print_dropdown.png");
+    Save(DropDownMenu(u"Экспорт в MS Word", Qt::CTRL | Qt::ALT | Qt::Key_W, u"Импорт из MS Word", Qt::CTRL | Qt::Key_W),
+         "word_dropdown.png");
+    Save(BoldInk(), "bold_ink.png");
 
     FreeMenuPainter();
     return 0;
