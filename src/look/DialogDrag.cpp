@@ -16,47 +16,47 @@ const char *const DragFilterName = "varnelDialogDrag";
 class TDialogDrag : public QObject
 {
 public:
-    TDialogDrag(QWidget *form, TAfterMove afterMove) : QObject(form), mForm(form), mAfterMove(std::move(afterMove))
+    TDialogDrag(QWidget *form, TAfterMove afterMove) : QObject(form), m_form(form), m_afterMove(std::move(afterMove))
     {
         setObjectName(QLatin1String(DragFilterName));
     }
 
-    void SetAfterMove(TAfterMove afterMove) { mAfterMove = std::move(afterMove); }
+    void SetAfterMove(TAfterMove afterMove) { m_afterMove = std::move(afterMove); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != mForm)
+        if (watched != m_form)
             return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() != Qt::LeftButton || !IsFreeClientPoint(mForm, mouse->position().toPoint()))
+            if (mouse->button() != Qt::LeftButton || !IsFreeClientPoint(m_form, mouse->position().toPoint()))
                 return false;
             // The window system moves the window where it can; otherwise the
             // form follows the pointer itself.
-            if (QWindow *window = mForm->windowHandle(); window && window->startSystemMove())
+            if (QWindow *window = m_form->windowHandle(); window && window->startSystemMove())
                 return true;
-            mDragging = true;
-            mPressGlobal = mouse->globalPosition().toPoint();
-            mStartPos = mForm->pos();
-            mForm->grabMouse();
+            m_dragging = true;
+            m_pressGlobal = mouse->globalPosition().toPoint();
+            m_startPos = m_form->pos();
+            m_form->grabMouse();
             return true;
         }
         case QEvent::MouseMove: {
-            if (!mDragging)
+            if (!m_dragging)
                 return false;
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (!(mouse->buttons() & Qt::LeftButton)) {
                 EndDrag();
                 return false;
             }
-            mForm->move(mStartPos + (mouse->globalPosition().toPoint() - mPressGlobal));
+            m_form->move(m_startPos + (mouse->globalPosition().toPoint() - m_pressGlobal));
             RunAfterMove();
             return true;
         }
         case QEvent::MouseButtonRelease:
-            if (mDragging && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (m_dragging && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
                 EndDrag();
                 return true;
             }
@@ -72,26 +72,26 @@ protected:
 private:
     void EndDrag()
     {
-        mDragging = false;
-        if (QWidget::mouseGrabber() == mForm)
-            mForm->releaseMouse();
+        m_dragging = false;
+        if (QWidget::mouseGrabber() == m_form)
+            m_form->releaseMouse();
     }
 
     void RunAfterMove()
     {
-        if (!mAfterMove || mInHook)
+        if (!m_afterMove || m_inHook)
             return;
-        mInHook = true;
-        mAfterMove(mForm);
-        mInHook = false;
+        m_inHook = true;
+        m_afterMove(m_form);
+        m_inHook = false;
     }
 
-    QWidget *mForm;
-    TAfterMove mAfterMove;
-    bool mDragging = false;
-    bool mInHook = false;
-    QPoint mPressGlobal;
-    QPoint mStartPos;
+    QWidget *m_form;
+    TAfterMove m_afterMove;
+    bool m_dragging = false;
+    bool m_inHook = false;
+    QPoint m_pressGlobal;
+    QPoint m_startPos;
 };
 
 TDialogDrag *FindDrag(const QWidget *form)

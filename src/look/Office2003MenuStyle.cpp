@@ -55,7 +55,7 @@ TOwnerDrawState OwnerDrawState(QStyle::State state, bool bar, bool defaultItem)
 // ---------------------------------------------------------------------------
 
 TOffice2003MenuStyle::TOffice2003MenuStyle(TOffice2003Menu *painter, QSize images)
-    : mPainter(painter), mImages(images)
+    : m_painter(painter), m_images(images)
 {
 }
 
@@ -67,7 +67,7 @@ TOffice2003MenuStyle *TOffice2003MenuStyle::For(TOffice2003Menu *painter, bool w
     const QList<TOffice2003MenuStyle *> adapters =
         painter->findChildren<TOffice2003MenuStyle *>(QString(), Qt::FindDirectChildrenOnly);
     for (TOffice2003MenuStyle *adapter : adapters) {
-        if (adapter->mImages == images)
+        if (adapter->m_images == images)
             return adapter;
     }
     auto *adapter = new TOffice2003MenuStyle(painter, images);
@@ -79,14 +79,14 @@ void TOffice2003MenuStyle::HookWidget(QWidget *menu)
 {
     if (menu->style() != this)
         menu->setStyle(this);
-    menu->setFont(mPainter->Font);
+    menu->setFont(m_painter->Font);
     menu->removeEventFilter(this);
     menu->installEventFilter(this);
-    mShortcutColumns.remove(menu);
+    m_shortcutColumns.remove(menu);
     connect(menu, &QObject::destroyed, this, &TOffice2003MenuStyle::ForgetMenu, Qt::UniqueConnection);
 }
 
-void TOffice2003MenuStyle::ForgetMenu(QObject *menu) { mShortcutColumns.remove(menu); }
+void TOffice2003MenuStyle::ForgetMenu(QObject *menu) { m_shortcutColumns.remove(menu); }
 
 int TOffice2003MenuStyle::QtShortcutColumn(const QMenu *menu)
 {
@@ -152,7 +152,7 @@ bool TOffice2003MenuStyle::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FontChange:
     case QEvent::StyleChange:
         // The items or their font change: Qt lays the menu out afresh.
-        mShortcutColumns.remove(watched);
+        m_shortcutColumns.remove(watched);
         break;
     default:
         break;
@@ -186,7 +186,7 @@ TMenuItem TOffice2003MenuStyle::ItemFor(const QStyleOptionMenuItem &option, cons
     // The item's own image, whatever the desktop says about icons in menus.
     iconStore = action ? action->icon() : option.icon;
     item.Image = &iconStore;
-    item.Images = mImages;
+    item.Images = m_images;
     item.Bar = bar;
     item.Separator = option.menuItemType == QStyleOptionMenuItem::Separator;
     item.Enabled = option.state.testFlag(QStyle::State_Enabled);
@@ -203,7 +203,7 @@ void TOffice2003MenuStyle::DrawMenuItem(const QStyleOptionMenuItem &option, QPai
     const TMenuItem item = ItemFor(option, action, bar, buffer, icon);
     const TOwnerDrawState state =
         OwnerDrawState(option.state, bar, option.menuItemType == QStyleOptionMenuItem::DefaultItem);
-    mPainter->DrawItem(item, *painter, option.rect, state);
+    m_painter->DrawItem(item, *painter, option.rect, state);
 
     if (!bar && option.menuItemType == QStyleOptionMenuItem::SubMenu) {
         // The sub-menu arrow: a small solid triangle at the right end.
@@ -246,8 +246,8 @@ void TOffice2003MenuStyle::drawControl(ControlElement element, const QStyleOptio
         // frame width past the bar's right end: the tail ends at the bar's end.
         const QRect &r = option->rect;
         painter->fillRect(r, QColor(158, 190, 245));
-        const int clipRight = r.left() + r.width() + mPainter->BarRightInset;
-        mPainter->DrawBarTail(*painter, r.top(), r.top() + r.height(), r.left(), clipRight);
+        const int clipRight = r.left() + r.width() + m_painter->BarRightInset;
+        m_painter->DrawBarTail(*painter, r.top(), r.top() + r.height(), r.left(), clipRight);
         return;
     }
     case CE_MenuEmptyArea:
@@ -327,22 +327,22 @@ QSize TOffice2003MenuStyle::sizeFromContents(ContentsType type, const QStyleOpti
             item.Caption = tab < 0 ? text : text.left(tab);
             item.ShortCut = shortCut;
             item.Image = &menuItem->icon;
-            item.Images = mImages;
+            item.Images = m_images;
             item.Separator = menuItem->menuItemType == QStyleOptionMenuItem::Separator;
             item.Enabled = menuItem->state.testFlag(State_Enabled);
             const TOwnerDrawState state =
                 menuItem->menuItemType == QStyleOptionMenuItem::DefaultItem ? TOwnerDrawState(odDefault) : TOwnerDrawState();
             int width = size.width();
             int height = size.height();
-            mPainter->MeasureItem(item, width, height, state);
+            m_painter->MeasureItem(item, width, height, state);
             // Qt adds its shortcut column to every item of the menu after
             // asking here; each item hands it back, so the menu is as wide
             // as the painter's widest item. An item never gets narrower than
             // a pixel: Qt leaves out an item of no size.
             if (const QMenu *menu = qobject_cast<const QMenu *>(widget)) {
-                auto column = mShortcutColumns.constFind(menu);
-                if (column == mShortcutColumns.cend())
-                    column = mShortcutColumns.insert(menu, QtShortcutColumn(menu));
+                auto column = m_shortcutColumns.constFind(menu);
+                if (column == m_shortcutColumns.cend())
+                    column = m_shortcutColumns.insert(menu, QtShortcutColumn(menu));
                 width = std::max(width - column.value(), 1);
             }
             return QSize(width, height);

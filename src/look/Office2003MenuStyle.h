@@ -24,18 +24,18 @@ class QStyleOptionMenuItem;
 
 // Hooks a menu bar or pop-up menu, every level below it, to Painter: its
 // items are drawn (and pop-up items measured) by the painter from now on.
-// Menus added to it later are hooked as they arrive. WithImages: the menu
+// Menus added to it later are hooked as they arrive. withImages: the menu
 // uses the program's 16 x 16 image list.
-void Attach(TOffice2003Menu *Painter, QMenuBar *Menu, bool WithImages = true);
-void Attach(TOffice2003Menu *Painter, QMenu *Menu, bool WithImages = true);
+void Attach(TOffice2003Menu *painter, QMenuBar *menu, bool withImages = true);
+void Attach(TOffice2003Menu *painter, QMenu *menu, bool withImages = true);
 // Hooks one item and all its descendants (the item's own drawing follows
 // the menu that holds it).
-void Attach(TOffice2003Menu *Painter, QAction *Item, bool WithImages = true);
+void Attach(TOffice2003Menu *painter, QAction *item, bool withImages = true);
 
 // The owner-draw state of an item as Qt's menus describe it. A menu-bar item
 // is selected while its menu is open (State_Sunken) and hot-lit while the
 // pointer is over it with no menu open.
-TOwnerDrawState OwnerDrawState(QStyle::State State, bool Bar, bool DefaultItem);
+TOwnerDrawState OwnerDrawState(QStyle::State state, bool bar, bool defaultItem);
 
 class TOffice2003MenuStyle : public QProxyStyle
 {
@@ -45,8 +45,8 @@ public:
     // first use; null without a painter.
     static TOffice2003MenuStyle *For(TOffice2003Menu *painter, bool withImages);
 
-    TOffice2003Menu *Painter() const { return mPainter; }
-    QSize Images() const { return mImages; }
+    TOffice2003Menu *Painter() const { return m_painter; }
+    QSize Images() const { return m_images; }
 
     // Hooks a menu (and every menu below it) to this adapter.
     void Hook(QMenuBar *menu);
@@ -87,9 +87,9 @@ private:
 
     void DrawMenuItem(const QStyleOptionMenuItem &option, QPainter *painter, const QAction *action, bool bar) const;
 
-    TOffice2003Menu *mPainter;
-    QSize mImages;
+    TOffice2003Menu *m_painter;
+    QSize m_images;
     // QtShortcutColumn of each hooked pop-up menu, while its items stay as
     // they are (Qt asks for every item's size in turn).
-    mutable QHash<const QObject *, int> mShortcutColumns;
+    mutable QHash<const QObject *, int> m_shortcutColumns;
 };

@@ -376,19 +376,19 @@ TOffice2003Menu::~TOffice2003Menu() = default;
 
 const QFont &TOffice2003Menu::BoldFont() const
 {
-    if (!(mBoldBase == Font) || mBoldFont.weight() != QFont::Bold) {
-        mBoldBase = Font;
-        mBoldFont = Font;
-        mBoldFont.setBold(true);
-        mBoldOverstruck = BoldNeedsOverstrike(mBoldFont);
+    if (!(m_boldBase == Font) || m_boldFont.weight() != QFont::Bold) {
+        m_boldBase = Font;
+        m_boldFont = Font;
+        m_boldFont.setBold(true);
+        m_boldOverstruck = BoldNeedsOverstrike(m_boldFont);
     }
-    return mBoldFont;
+    return m_boldFont;
 }
 
 bool TOffice2003Menu::BoldOverstruck() const
 {
     BoldFont();
-    return mBoldOverstruck;
+    return m_boldOverstruck;
 }
 
 void TOffice2003Menu::DrawBarTail(QPainter &canvas, int top, int bottom, int clipLeft, int clipRight, const QRect &skip) const

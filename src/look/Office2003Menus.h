@@ -6,8 +6,8 @@
 // styles; the adapter of Office2003MenuStyle.h hooks the menus to a painter
 // and routes their measuring and drawing to it.
 //
-// Coordinates follow the rule of the owner-draw rectangle: R.Right and
-// R.Bottom below are exclusive (left + width, top + height). The gutter edge G
+// Coordinates follow the rule of the owner-draw rectangle: rect.right and
+// rect.bottom below are exclusive (left + width, top + height). The gutter edge G
 // is measured from the item's left edge, so an item at x 0 has its gutter at
 // x 0 .. G - 1 and its text from x G + 5.
 
@@ -73,24 +73,24 @@ public:
     int BarLeft = 0;    // x where the empty part of the menu bar begins
     int BarRightInset = 0; // distance kept from the right end of the clip rectangle
 
-    void DrawItem(const TMenuItem &Item, QPainter &Canvas, const QRect &R, TOwnerDrawState State) const;
+    void DrawItem(const TMenuItem &item, QPainter &canvas, const QRect &rect, TOwnerDrawState state) const;
     // The size of a pop-up item. State odDefault: the item is the menu's
     // default item, measured in bold as it is drawn.
-    void MeasureItem(const TMenuItem &Item, int &Width, int &Height, TOwnerDrawState State = {}) const;
+    void MeasureItem(const TMenuItem &item, int &width, int &height, TOwnerDrawState state = {}) const;
 
-    // The bar's tail: the gradient from BarLeft to ClipRight - BarRightInset
-    // over the rows Top .. Bottom - 1, skipping the columns of Skip (an item
+    // The bar's tail: the gradient from BarLeft to clipRight - BarRightInset
+    // over the rows top .. bottom - 1, skipping the columns of skip (an item
     // that paints over them anyway).
-    void DrawBarTail(QPainter &Canvas, int Top, int Bottom, int ClipLeft, int ClipRight, const QRect &Skip = QRect()) const;
+    void DrawBarTail(QPainter &canvas, int top, int bottom, int clipLeft, int clipRight, const QRect &skip = QRect()) const;
 
 private:
     // Font in bold, and whether it is struck twice to look bold.
     const QFont &BoldFont() const;
     bool BoldOverstruck() const;
 
-    mutable QFont mBoldFont;
-    mutable QFont mBoldBase;
-    mutable bool mBoldOverstruck = false;
+    mutable QFont m_boldFont;
+    mutable QFont m_boldBase;
+    mutable bool m_boldOverstruck = false;
 };
 
 // Program-wide objects, from CreateMenuPainter() to FreeMenuPainter().
@@ -111,26 +111,26 @@ struct TGlyphPoint {
 };
 extern const std::array<TGlyphPoint, 21> CheckGlyphPoints;
 extern const std::array<TGlyphPoint, 32> RadioGlyphPoints;
-QImage MakeGlyph(std::span<const TGlyphPoint> Points);
+QImage MakeGlyph(std::span<const TGlyphPoint> points);
 
 // Colour fills and image greying used by the painter.
-void GradientFill(QPainter &Canvas, const QRect &Rect, bool Horizontal, std::span<const QColor> Colours);
-void GradientFill(QPainter &Canvas, const QRect &Rect, bool Horizontal, std::initializer_list<QColor> Colours);
-void DrawGrayImage(QPainter &Canvas, const QIcon &Images, QSize ImageSize, int X, int Y);
+void GradientFill(QPainter &canvas, const QRect &rect, bool horizontal, std::span<const QColor> colours);
+void GradientFill(QPainter &canvas, const QRect &rect, bool horizontal, std::initializer_list<QColor> colours);
+void DrawGrayImage(QPainter &canvas, const QIcon &images, QSize imageSize, int x, int y);
 
 // A shortcut in menu form: "Shift+", "Ctrl+", "Alt+" in this order, then the
 // key's name (Ins, Del, BkSp, F1 ...). Writes at most Capacity characters into
 // Buffer and returns the count; the QString form allocates.
-int ShortCutToText(const QKeySequence &ShortCut, char16_t *Buffer, int Capacity);
-QString ShortCutToText(const QKeySequence &ShortCut);
+int ShortCutToText(const QKeySequence &shortCut, char16_t *buffer, int capacity);
+QString ShortCutToText(const QKeySequence &shortCut);
 
 // The font in which forms measure their menu-bar captions: the stand-in for
 // the system's window-caption font, Tahoma bold 11 pixels (8 points at 96 dpi,
 // the caption font of the classic Windows scheme). Each call makes a new font.
 QFont SystemCaptionFont();
 
-// BarLeft of a form: the text widths of Captions in SystemCaptionFont, added,
-// plus Extra.
-int MenuBarLeft(std::initializer_list<QStringView> Captions, int Extra);
+// BarLeft of a form: the text widths of captions in SystemCaptionFont, added,
+// plus extra.
+int MenuBarLeft(std::initializer_list<QStringView> captions, int extra);
 // BarRightInset of a form: (outer width - client width) div 2.
-int MenuBarRightInset(const QWidget *Form);
+int MenuBarRightInset(const QWidget *form);

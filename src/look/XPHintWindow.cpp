@@ -36,14 +36,14 @@ QString HintDisplayText(const QString &hint)
 
 // ---------------------------------------------------------------------------
 
-TXPHintWindow::TXPHintWindow(bool xpSystem) : QWidget(nullptr, CreateParams(xpSystem)), mXP(xpSystem)
+TXPHintWindow::TXPHintWindow(bool xpSystem) : QWidget(nullptr, CreateParams(xpSystem)), m_xp(xpSystem)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(HintFont());
     setPalette(QToolTip::palette());
-    mHideTimer.setSingleShot(true);
-    connect(&mHideTimer, &QTimer::timeout, this, &TXPHintWindow::ReleaseHint);
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, &TXPHintWindow::ReleaseHint);
 }
 
 QFont TXPHintWindow::HintFont()
@@ -115,7 +115,7 @@ QSize TXPHintWindow::CalcHintRect(const QString &hint) const
 
 void TXPHintWindow::ActivateHint(const QPoint &where, const QString &hint)
 {
-    mText = hint;
+    m_text = hint;
     const QSize size = CalcHintRect(hint);
     QPoint at = where;
     const QScreen *screen = QGuiApplication::screenAt(where);
@@ -134,12 +134,12 @@ void TXPHintWindow::ActivateHint(const QPoint &where, const QString &hint)
     show();
     raise();
     update();
-    mHideTimer.start(HintHidePause);
+    m_hideTimer.start(HintHidePause);
 }
 
 void TXPHintWindow::ReleaseHint()
 {
-    mHideTimer.stop();
+    m_hideTimer.stop();
     hide();
 }
 
@@ -151,7 +151,7 @@ void TXPHintWindow::paintEvent(QPaintEvent *)
     canvas.fillRect(all, palette().color(QPalette::Inactive, QPalette::ToolTipBase));
     canvas.setPen(palette().color(QPalette::Inactive, QPalette::ToolTipText));
     canvas.setFont(font());
-    QTextLayout layout(mText, font());
+    QTextLayout layout(m_text, font());
     LayOutHint(layout, std::max(all.width() - 6, 1));
     layout.draw(&canvas, QPointF(3, 2));
     // The frame: a flat, one-colour edge on all four sides of the window.
@@ -181,21 +181,21 @@ bool HasWholeHint(const QWidget *widget)
 class THintFilter : public QObject
 {
 public:
-    explicit THintFilter(bool xp) : mXP(xp), mPlatformFont(QToolTip::font())
+    explicit THintFilter(bool xp) : m_xp(xp), m_platformFont(QToolTip::font())
     {
-        if (mXP)
-            mWindow = std::make_unique<TXPHintWindow>(true);
+        if (m_xp)
+            m_window = std::make_unique<TXPHintWindow>(true);
         else
             QToolTip::setFont(TXPHintWindow::HintFont());
     }
 
     ~THintFilter() override
     {
-        if (!mXP)
-            QToolTip::setFont(mPlatformFont);
+        if (!m_xp)
+            QToolTip::setFont(m_platformFont);
     }
 
-    TXPHintWindow *Window() const { return mWindow.get(); }
+    TXPHintWindow *Window() const { return m_window.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -211,9 +211,9 @@ protected:
                 Hide();
                 return true;
             }
-            if (mWindow) {
-                mOwner = widget;
-                mWindow->ActivateHint(help->globalPos() + QPoint(2, 16), hint);
+            if (m_window) {
+                m_owner = widget;
+                m_window->ActivateHint(help->globalPos() + QPoint(2, 16), hint);
             } else {
                 QString text = HintDisplayText(hint);
                 if (Qt::mightBeRichText(text))
@@ -224,7 +224,7 @@ protected:
         }
         case QEvent::Leave:
         case QEvent::Hide:
-            if (watched == mOwner)
+            if (watched == m_owner)
                 Hide();
             break;
         case QEvent::MouseButtonPress:
@@ -243,15 +243,15 @@ protected:
 private:
     void Hide()
     {
-        if (mWindow && mWindow->isVisible())
-            mWindow->ReleaseHint();
-        mOwner = nullptr;
+        if (m_window && m_window->isVisible())
+            m_window->ReleaseHint();
+        m_owner = nullptr;
     }
 
-    bool mXP;
-    QFont mPlatformFont;
-    std::unique_ptr<TXPHintWindow> mWindow;
-    QPointer<QWidget> mOwner;
+    bool m_xp;
+    QFont m_platformFont;
+    std::unique_ptr<TXPHintWindow> m_window;
+    QPointer<QWidget> m_owner;
 };
 
 THintFilter *installedFilter = nullptr;

@@ -36,8 +36,8 @@ public:
     // How long a hint stays up.
     static constexpr int HintHidePause = 2500;
 
-    bool DropShadow() const { return mXP; }
-    QString Text() const { return mText; }
+    bool DropShadow() const { return m_xp; }
+    QString Text() const { return m_text; }
     // The window's size for Hint: its text's extent + 6 wide, + 4 high.
     QSize CalcHintRect(const QString &hint) const;
     // Shows Hint with the window's top left at Where (kept on the screen).
@@ -48,9 +48,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool mXP;
-    QString mText;
-    QTimer mHideTimer;
+    bool m_xp;
+    QString m_text;
+    QTimer m_hideTimer;
 };
 
 // Chooses the hint window for the whole application: XP (the TXPHintWindow)

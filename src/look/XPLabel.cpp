@@ -21,13 +21,13 @@ QSize TXPLabel::AutoSizeFor() const
 {
     // The caption as written, measured as one line.
     const QFontMetrics fm(font());
-    const int width = mCaption.isEmpty() ? 0 : fm.horizontalAdvance(mCaption);
-    return QSize(width + mOffset, fm.height() + mOffset);
+    const int width = m_caption.isEmpty() ? 0 : fm.horizontalAdvance(m_caption);
+    return QSize(width + m_offset, fm.height() + m_offset);
 }
 
 void TXPLabel::AdjustBounds()
 {
-    if (!mAutoSize)
+    if (!m_autoSize)
         return;
     const QSize size = AutoSizeFor().expandedTo(QSize(0, 0));
     if (size != this->size())
@@ -36,47 +36,47 @@ void TXPLabel::AdjustBounds()
 
 void TXPLabel::SetCaption(const QString &caption)
 {
-    mCaption = caption;
-    mAccessKeyId = XPLook::GrabAccessKey(this, mAccessKeyId, mShowAccelChar ? mCaption : QString());
+    m_caption = caption;
+    m_accessKeyId = XPLook::GrabAccessKey(this, m_accessKeyId, m_showAccelChar ? m_caption : QString());
     AdjustBounds();
     update();
 }
 
 void TXPLabel::SetShowAccelChar(bool show)
 {
-    mShowAccelChar = show;
-    mAccessKeyId = XPLook::GrabAccessKey(this, mAccessKeyId, mShowAccelChar ? mCaption : QString());
+    m_showAccelChar = show;
+    m_accessKeyId = XPLook::GrabAccessKey(this, m_accessKeyId, m_showAccelChar ? m_caption : QString());
     update();
 }
 
 void TXPLabel::SetAutoSize(bool autoSize)
 {
-    mAutoSize = autoSize;
+    m_autoSize = autoSize;
     AdjustBounds();
     update();
 }
 
 void TXPLabel::SetCaptionAlignment(TCaptionAlignment alignment)
 {
-    mAlignment = alignment;
+    m_alignment = alignment;
     update();
 }
 
 void TXPLabel::SetForegroundColor(const QColor &colour)
 {
-    mForeground = colour;
+    m_foreground = colour;
     update();
 }
 
 void TXPLabel::SetBackgroundColor(const QColor &colour)
 {
-    mBackground = colour;
+    m_background = colour;
     update();
 }
 
 void TXPLabel::SetOffset(int offset)
 {
-    mOffset = offset;
+    m_offset = offset;
     AdjustBounds();
     update();
 }
@@ -86,7 +86,7 @@ bool TXPLabel::event(QEvent *event)
     switch (event->type()) {
     case QEvent::Shortcut:
         // Alt + the caption's access key: used up, nothing else happens.
-        if (static_cast<QShortcutEvent *>(event)->shortcutId() == mAccessKeyId && mAccessKeyId) {
+        if (static_cast<QShortcutEvent *>(event)->shortcutId() == m_accessKeyId && m_accessKeyId) {
             event->accept();
             return true;
         }
@@ -107,16 +107,16 @@ void TXPLabel::paintEvent(QPaintEvent *)
     QPainter canvas(this);
     canvas.setFont(font());
     canvas.setBackgroundMode(Qt::TransparentMode);
-    const int shift = mAlignment == caRight ? mOffset : mAlignment == caCenter ? mOffset / 2 : 0;
+    const int shift = m_alignment == caRight ? m_offset : m_alignment == caCenter ? m_offset / 2 : 0;
     const QRect captionRect = rect().translated(-shift, 0);
     // The shadow's rectangle is the caption's, moved by Offset right and
     // down, so the shadow sits Offset pixels off the caption in every
     // alignment.
-    canvas.setPen(mBackground);
-    XPLook::DrawCaption(canvas, captionRect.translated(mOffset, mOffset), mAlignment, mCaption, false, QColor(),
-                        mShowAccelChar);
-    canvas.setPen(mForeground);
-    XPLook::DrawCaption(canvas, captionRect, mAlignment, mCaption, false, QColor(), mShowAccelChar);
+    canvas.setPen(m_background);
+    XPLook::DrawCaption(canvas, captionRect.translated(m_offset, m_offset), m_alignment, m_caption, false, QColor(),
+                        m_showAccelChar);
+    canvas.setPen(m_foreground);
+    XPLook::DrawCaption(canvas, captionRect, m_alignment, m_caption, false, QColor(), m_showAccelChar);
 }
 
 void TXPLabel::resizeEvent(QResizeEvent *event)
@@ -141,14 +141,14 @@ void TXPLabel::leaveEvent(QEvent *event)
 // (a dialog that is dragged by its client area is dragged by its labels too).
 void TXPLabel::mousePressEvent(QMouseEvent *event)
 {
-    mPressed = event->button() == Qt::LeftButton;
+    m_pressed = event->button() == Qt::LeftButton;
     event->ignore();
 }
 
 void TXPLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = mPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    mPressed = false;
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
     if (click)
         emit OnClick(this);
     event->ignore();
@@ -163,8 +163,8 @@ void TXPLabel::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TXPLabel::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (mPopupMenu) {
-        mPopupMenu->popup(event->globalPos());
+    if (m_popupMenu) {
+        m_popupMenu->popup(event->globalPos());
         event->accept();
         return;
     }

@@ -27,27 +27,27 @@ public:
 
     static constexpr QSize NewSize{47, 14};
 
-    QString Caption() const { return mCaption; }
+    QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);
-    bool AutoSize() const { return mAutoSize; }
+    bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool autoSize);
-    TCaptionAlignment CaptionAlignment() const { return mAlignment; }
+    TCaptionAlignment CaptionAlignment() const { return m_alignment; }
     void SetCaptionAlignment(TCaptionAlignment alignment);
-    QColor ForegroundColor() const { return mForeground; }
+    QColor ForegroundColor() const { return m_foreground; }
     void SetForegroundColor(const QColor &colour);
-    QColor BackgroundColor() const { return mBackground; }
+    QColor BackgroundColor() const { return m_background; }
     void SetBackgroundColor(const QColor &colour);
-    int Offset() const { return mOffset; }
+    int Offset() const { return m_offset; }
     void SetOffset(int offset);
     // True: "&" in the caption marks the access key (a new label). False: the
     // caption is shown as it stands, every "&" included, and takes no access
     // key; for captions that show record data.
-    bool ShowAccelChar() const { return mShowAccelChar; }
+    bool ShowAccelChar() const { return m_showAccelChar; }
     void SetShowAccelChar(bool show);
 
     // The pop-up menu shown on a context click (not owned).
-    QMenu *PopupMenu() const { return mPopupMenu; }
-    void SetPopupMenu(QMenu *menu) { mPopupMenu = menu; }
+    QMenu *PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(QMenu *menu) { m_popupMenu = menu; }
 
     // The size AutoSize gives: the caption's text width and height + Offset.
     QSize AutoSizeFor() const;
@@ -72,14 +72,14 @@ protected:
 private:
     void AdjustBounds();
 
-    QString mCaption;
-    bool mAutoSize = true;
-    TCaptionAlignment mAlignment = caLeft;
-    QColor mForeground{255, 255, 255};
-    QColor mBackground{16, 28, 136};
-    int mOffset = 1;
-    bool mShowAccelChar = true;
-    int mAccessKeyId = 0;
-    bool mPressed = false;
-    QPointer<QMenu> mPopupMenu;
+    QString m_caption;
+    bool m_autoSize = true;
+    TCaptionAlignment m_alignment = caLeft;
+    QColor m_foreground{255, 255, 255};
+    QColor m_background{16, 28, 136};
+    int m_offset = 1;
+    bool m_showAccelChar = true;
+    int m_accessKeyId = 0;
+    bool m_pressed = false;
+    QPointer<QMenu> m_popupMenu;
 };

@@ -14,7 +14,7 @@ int Clamp(int value, int maximum) { return std::clamp(value, 1, maximum); }
 } // namespace
 
 TXPCustomPanel::TXPCustomPanel(TCaptionAlignment alignment, QSize newSize, QWidget *parent)
-    : QWidget(parent), mAlignment(alignment)
+    : QWidget(parent), m_alignment(alignment)
 {
     // Only the font colour is the panel's own; the background follows the
     // parent until Color is set.
@@ -28,8 +28,8 @@ TXPCustomPanel::~TXPCustomPanel() = default;
 
 void TXPCustomPanel::SetCaption(const QString &caption)
 {
-    mCaption = caption;
-    mAccessKeyId = XPLook::GrabAccessKey(this, mAccessKeyId, mCaption);
+    m_caption = caption;
+    m_accessKeyId = XPLook::GrabAccessKey(this, m_accessKeyId, m_caption);
     update();
 }
 
@@ -55,47 +55,47 @@ void TXPCustomPanel::SetFontColor(const QColor &colour)
 
 void TXPCustomPanel::SetBorderColor(const QColor &colour)
 {
-    mBorderColor = colour;
+    m_borderColor = colour;
     update();
 }
 
 void TXPCustomPanel::SetBorderWidth(int width)
 {
-    mBorderWidth = Clamp(width, 10);
+    m_borderWidth = Clamp(width, 10);
     update();
 }
 
 void TXPCustomPanel::SetCaptionAlignment(TCaptionAlignment alignment)
 {
-    mAlignment = alignment;
+    m_alignment = alignment;
     update();
 }
 
 void TXPCustomPanel::SetCaptionOffset(int offset)
 {
-    mCaptionOffset = Clamp(offset, 30);
+    m_captionOffset = Clamp(offset, 30);
     update();
 }
 
 void TXPCustomPanel::SetCornersOffset(int offset)
 {
-    mCornersOffset = Clamp(offset, 30);
+    m_cornersOffset = Clamp(offset, 30);
     update();
 }
 
-int TXPCustomPanel::CornerEllipse() const { return std::abs(mBorderWidth - mCornersOffset - 1); }
+int TXPCustomPanel::CornerEllipse() const { return std::abs(m_borderWidth - m_cornersOffset - 1); }
 
 void TXPCustomPanel::DrawRoundFrame(QPainter &canvas, const QRect &frame) const
 {
     // The pen runs inside the frame: a one-pixel border covers its outermost
     // pixels, a wider one grows inwards.
-    const int b = mBorderWidth;
+    const int b = m_borderWidth;
     const int inset = b / 2;
     const QRect outline(frame.left() + inset, frame.top() + inset, frame.width() - 1 - 2 * inset,
                         frame.height() - 1 - 2 * inset);
     if (outline.width() < 0 || outline.height() < 0)
         return;
-    QPen pen(mBorderColor, b);
+    QPen pen(m_borderColor, b);
     pen.setJoinStyle(Qt::MiterJoin);
     canvas.setPen(pen);
     canvas.setBrush(Color());
@@ -105,8 +105,8 @@ void TXPCustomPanel::DrawRoundFrame(QPainter &canvas, const QRect &frame) const
 
 bool TXPCustomPanel::event(QEvent *event)
 {
-    if (event->type() == QEvent::Shortcut && mAccessKeyId
-        && static_cast<QShortcutEvent *>(event)->shortcutId() == mAccessKeyId) {
+    if (event->type() == QEvent::Shortcut && m_accessKeyId
+        && static_cast<QShortcutEvent *>(event)->shortcutId() == m_accessKeyId) {
         // Alt + the caption's access key: used up, the focus stays.
         event->accept();
         return true;
@@ -134,8 +134,8 @@ void TXPCustomPanel::leaveEvent(QEvent *event)
 
 void TXPCustomPanel::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (mPopupMenu) {
-        mPopupMenu->popup(event->globalPos());
+    if (m_popupMenu) {
+        m_popupMenu->popup(event->globalPos());
         event->accept();
         return;
     }

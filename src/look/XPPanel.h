@@ -26,7 +26,7 @@ class TXPCustomPanel : public QWidget
 public:
     ~TXPCustomPanel() override;
 
-    QString Caption() const { return mCaption; }
+    QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);
     // The background; follows the parent's colour until it is set.
     QColor Color() const;
@@ -35,19 +35,19 @@ public:
     // that take the panel's font).
     QColor FontColor() const;
     void SetFontColor(const QColor &colour);
-    QColor BorderColor() const { return mBorderColor; }
+    QColor BorderColor() const { return m_borderColor; }
     void SetBorderColor(const QColor &colour);
-    int BorderWidth() const { return mBorderWidth; }
+    int BorderWidth() const { return m_borderWidth; }
     void SetBorderWidth(int width);   // clamped to 1 .. 10
-    TCaptionAlignment CaptionAlignment() const { return mAlignment; }
+    TCaptionAlignment CaptionAlignment() const { return m_alignment; }
     void SetCaptionAlignment(TCaptionAlignment alignment);
-    int CaptionOffset() const { return mCaptionOffset; }
+    int CaptionOffset() const { return m_captionOffset; }
     void SetCaptionOffset(int offset); // clamped to 1 .. 30
-    int CornersOffset() const { return mCornersOffset; }
+    int CornersOffset() const { return m_cornersOffset; }
     void SetCornersOffset(int offset); // clamped to 1 .. 30
 
-    QMenu *PopupMenu() const { return mPopupMenu; }
-    void SetPopupMenu(QMenu *menu) { mPopupMenu = menu; }
+    QMenu *PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(QMenu *menu) { m_popupMenu = menu; }
 
     // Width and height of the corner ellipse: |BorderWidth - CornersOffset - 1|.
     int CornerEllipse() const;
@@ -69,14 +69,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    QString mCaption;
-    QColor mBorderColor{215, 216, 184};
-    int mBorderWidth = 1;
-    TCaptionAlignment mAlignment;
-    int mCaptionOffset = 10;
-    int mCornersOffset = 10;
-    int mAccessKeyId = 0;
-    QPointer<QMenu> mPopupMenu;
+    QString m_caption;
+    QColor m_borderColor{215, 216, 184};
+    int m_borderWidth = 1;
+    TCaptionAlignment m_alignment;
+    int m_captionOffset = 10;
+    int m_cornersOffset = 10;
+    int m_accessKeyId = 0;
+    QPointer<QMenu> m_popupMenu;
 };
 
 class TXPPanel : public TXPCustomPanel

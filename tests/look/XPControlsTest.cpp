@@ -337,7 +337,7 @@ TEST_P(XPControlMessagesTest, PointerEnterAndLeaveRaiseTheEventsWithTheControlAs
 class KeyWatcher : public QObject
 {
 public:
-    explicit KeyWatcher(int key) : mKey(key) { qApp->installEventFilter(this); }
+    explicit KeyWatcher(int key) : m_key(key) { qApp->installEventFilter(this); }
     ~KeyWatcher() override { qApp->removeEventFilter(this); }
     int presses = 0;
 
@@ -345,13 +345,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-            && static_cast<QKeyEvent *>(event)->key() == mKey)
+            && static_cast<QKeyEvent *>(event)->key() == m_key)
             ++presses;
         return false;
     }
 
 private:
-    int mKey;
+    int m_key;
 };
 
 TEST_P(XPControlMessagesTest, AccessKeyIsUsedUpWithoutMovingTheFocus)
