@@ -10,6 +10,7 @@
 #include "platform/ModuleLoader.h"
 #include "platform/StringGridView.h"
 #include "shell/uMain.h"
+#include "shell/Forms.h"
 #include "store/RecordTable.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ TMainForm &fullWindow()
 {
     static TMainForm *form = [] {
         Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
+        ConnectServices();
         MessageBoxes::setTestMode(true);
         FillColumnTitles();
         CreateMenuPainter();

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ModuleLoader.h"
 #include "platform/StringGridView.h"
+#include "shell/Forms.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
 #include "varnel_abi.h"
@@ -36,6 +37,7 @@ void prepare()
         return;
     done = true;
     Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
+    ConnectServices();
     MessageBoxes::setTestMode(true);
     FillColumnTitles();
     for (int c = 0; c < TableColumns; ++c)
