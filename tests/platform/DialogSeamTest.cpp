@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
@@ -140,10 +141,15 @@ void whenModal(std::function<void(QWidget *)> work)
     });
 }
 
-TEST(RealMessageBox, AnAutoRepeatedEnterOrSpaceNeverAnswersAQuestion)
+TEST(RealMessageBox, AQuestionShowsItsTextAsItIsAndNoAutoRepeatedKeyAnswersIt)
 {
     bool stillOpen = false;
+    QString shownText;
     whenModal([&](QWidget *box) {
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text().contains("Копыта"))
+                shownText = label->text();
+        }
         for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
             QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
             QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &held);
@@ -154,8 +160,9 @@ TEST(RealMessageBox, AnAutoRepeatedEnterOrSpaceNeverAnswersAQuestion)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &release);
     });
-    EXPECT_TRUE(MessageBoxes::ask("Удалить запись?", "Удаление"));
+    EXPECT_TRUE(MessageBoxes::ask("Удалить «Рога & Копыта»?", "Удаление"));
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(shownText, "Удалить «Рога & Копыта»?"); // the "&" shows as it is
 }
 
 TEST(RealFileDialog, AnOpenDialogForAnyNameTakesANameWithNoFileBehindIt)
