@@ -44,11 +44,11 @@ QTextBlockFormat titleBlock()
 // Left aligned, the first line 15 points in, the following lines of a
 // paragraph at the margin, and no indent on the right: the text stays
 // inside the printable area.
-QTextBlockFormat recordBlock()
+QTextBlockFormat recordBlock(int dotsPerInch)
 {
     QTextBlockFormat block;
     block.setAlignment(Qt::AlignLeft);
-    block.setTextIndent(RecordIndent);
+    block.setTextIndent(RecordIndentPoints * dotsPerInch / 72.0);
     block.setLeftMargin(0);
     block.setRightMargin(0);
     return block;
@@ -99,13 +99,14 @@ QString JobName(const QString &fileTitle, int copy)
 
 // ---- the document --------------------------------------------------------------
 
-PrintDocumentWriter::PrintDocumentWriter(QTextDocument &document, const PrintStyles &styles)
+PrintDocumentWriter::PrintDocumentWriter(QTextDocument &document, const PrintStyles &styles, int dotsPerInch)
     : m_document(document)
     , m_title(ApplyFont(styles.title, styles.colour))
     , m_recNo(ApplyFont(styles.recNo, styles.colour))
     , m_recNoValue(ApplyFont(styles.recNo_Value, styles.colour))
     , m_values{ApplyFont(styles.FIO_Value, styles.colour), ApplyFont(styles.Address_Value, styles.colour),
                ApplyFont(styles.Tel_Value, styles.colour), ApplyFont(styles.Note_Value, styles.colour)}
+    , m_recordBlock(recordBlock(dotsPerInch))
 {
 }
 
@@ -131,7 +132,7 @@ void PrintDocumentWriter::AppendRecord(const StringGrid &grid, int row)
 {
     QTextCursor cursor(&m_document);
     cursor.movePosition(QTextCursor::End);
-    const QTextBlockFormat block = recordBlock();
+    const QTextBlockFormat &block = m_recordBlock;
 
     cursor.insertBlock(block, m_recNo);
     cursor.insertText(Labels[0], m_recNo);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextBlockFormat>
 #include <functional>
 
 class QPagedPaintDevice;
@@ -33,17 +34,18 @@ PrintStyles DefaultPrintStyles();
 // exactly its bold, italic, underline and strike-out marks.
 QTextCharFormat ApplyFont(const QFont &font, const QColor &colour);
 
-// The first-line indent of the record lines: 15 points (in the document's
-// own units, pixels at 96 per inch).
-constexpr qreal RecordIndent = 20.0;
+// The first-line indent of the record lines, in points.
+constexpr qreal RecordIndentPoints = 15.0;
 // The "=" line is at most this long.
 constexpr int MaxRuleLength = 100;
 
-// Builds a printout into a document.
+// Builds a printout into a document that will be laid out for a device of
+// the given resolution (the document's indents are in its pixels; the fonts
+// take their point sizes).
 class PrintDocumentWriter
 {
 public:
-    PrintDocumentWriter(QTextDocument &document, const PrintStyles &styles);
+    PrintDocumentWriter(QTextDocument &document, const PrintStyles &styles, int dotsPerInch);
 
     // Empties the document and writes the title line for the file, then an
     // empty line.
@@ -55,6 +57,7 @@ public:
 private:
     QTextDocument &m_document;
     QTextCharFormat m_title, m_recNo, m_recNoValue, m_values[4];
+    QTextBlockFormat m_recordBlock;
 };
 
 // The text of the title line.

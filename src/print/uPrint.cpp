@@ -114,7 +114,7 @@ bool TPrintForm::PrintOneRecord(int row)
         return false;
     PrintingGuard guard;
     BusyCursor busy;
-    PrintDocumentWriter writer(*DataPrint, Styles());
+    PrintDocumentWriter writer(*DataPrint, Styles(), ProgramPrinter().resolution());
     writer.StartDocument(FileTitle);
     writer.AppendRecord(Table(), row);
     busy.restore();
@@ -127,7 +127,7 @@ bool TPrintForm::PrintAllRecords()
         return false;
     PrintingGuard guard;
     BusyCursor busy;
-    PrintDocumentWriter writer(*DataPrint, Styles());
+    PrintDocumentWriter writer(*DataPrint, Styles(), ProgramPrinter().resolution());
     writer.StartDocument(FileTitle);
     // The document has no limit of its own on its length.
     const StringGrid &grid = Table();
