@@ -81,7 +81,6 @@ void Baseline_PlainTextToPdf(benchmark::State &state)
             state.SkipWithError("the plain document did not print");
     }
     state.counters["characters"] = double(text.size());
-    state.counters["pages"] = double(form.DataPrint->pageCount());
 }
 
 void printAll(benchmark::State &state, int copies)

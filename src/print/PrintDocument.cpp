@@ -112,6 +112,9 @@ PrintDocumentWriter::PrintDocumentWriter(QTextDocument &document, const PrintSty
 
 void PrintDocumentWriter::StartDocument(const QString &fileTitle)
 {
+    // A document of no page size is not laid out while it changes: the
+    // printout is laid out once, for the device it is printed on.
+    m_document.setPageSize(QSizeF(0, 0));
     m_document.clear();
     m_document.setUndoRedoEnabled(false);
     m_document.setDocumentMargin(0);
@@ -168,7 +171,7 @@ PageLayoutScope::~PageLayoutScope()
     // Untied from the device, which may not outlive the printing; with no
     // page size, later edits are not laid out as they happen.
     m_document.documentLayout()->setPaintDevice(nullptr);
-    m_document.setPageSize(QSizeF());
+    m_document.setPageSize(QSizeF(0, 0));
 }
 
 bool PaintPages(QTextDocument &document, QPagedPaintDevice &device, QPainter &painter, bool newPageFirst,
