@@ -2,10 +2,15 @@
 
 #include "editing/FieldChecks.h"
 #include "office/DocbridgeLibrary.h"
+#include "platform/Modal.h"
+#include "print/uPrint.h"
+#include "settings/uSettings.h"
 #include "shell/FileCommands.h"
 #include "shell/uExit.h"
 #include "shell/uMain.h"
 #include "store/BookFile.h"
+
+#include <QPlainTextEdit>
 
 void ConnectServices()
 {
@@ -27,7 +32,13 @@ void CreateForms()
     // TChangeForm
     // TSortForm
     // TFindForm
-    // TSettingsForm
+    // Reads the settings: the file label, the auto-open file, autosave.
+    new TSettingsForm({[](const QString &name) {
+                           FileIsOpen = LoadBookFile(name);
+                           CurrentFileName = name;
+                       },
+                       &StartAutosave, [](const QFont &font) { MainForm->Memo1->setFont(font); }}); // sets SettingsForm
+    MainForm->SettingsDialog = [] { Modal::showModal(SettingsForm); };
     new TExitForm; // sets ExitForm
     // TResultOUT
     // TLookForm
@@ -39,13 +50,17 @@ void CreateForms()
     // THTMLExportForm
     // TClipboardForm
     // TBufferEditForm
-    // TPrintForm
+    new TPrintForm; // sets PrintForm
+    MainForm->PrintTable = [] { PrintForm->PrintTableClick(FileIsOpen ? CurrentFileName : QString()); };
+    MainForm->PrintRecord = [] { PrintForm->PrintRecordClick(FileIsOpen ? CurrentFileName : QString()); };
     // TBrowserForm
 }
 
 // In the reverse order of creation.
 void DestroyForms()
 {
+    delete PrintForm; // clears PrintForm
     delete ExitForm; // clears ExitForm
+    delete SettingsForm; // clears SettingsForm
     delete MainForm; // clears MainForm
 }

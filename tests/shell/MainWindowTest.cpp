@@ -469,9 +469,9 @@ TEST_F(MainWindowTest, DeleteHandsTheCurrentRowToTheDeleteDialog)
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowDoNothing)
 {
     for (QAction *action : {MainForm->mnuAdd, MainForm->mnuEdit, MainForm->mnuDel, MainForm->mnuView, MainForm->mnuCut,
-                            MainForm->mnuCopy, MainForm->mnuPaste, MainForm->mnuBuffer, MainForm->munPrint,
-                            MainForm->mnuPrint, MainForm->mnuFindFIO, MainForm->pmSort, MainForm->MicrosoftWord1,
-                            MainForm->BHTML1, MainForm->mnuAppSettings, MainForm->mnuFileSettings, MainForm->mnuHTMLHelp})
+                            MainForm->mnuCopy, MainForm->mnuPaste, MainForm->mnuBuffer, MainForm->mnuFindFIO,
+                            MainForm->pmSort, MainForm->MicrosoftWord1, MainForm->BHTML1, MainForm->mnuFileSettings,
+                            MainForm->mnuHTMLHelp})
         action->trigger();
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_TRUE(Modal::takeLog().isEmpty());

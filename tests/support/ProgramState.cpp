@@ -4,11 +4,26 @@
 #include "platform/ModuleLoader.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
+#include "settings/SettingsFile.h"
 #include "shell/Startup.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
+
+namespace {
+
+// The tests' own configuration folder, for the whole test program: the
+// user's settings are never read or written by a test.
+void UsePrivateConfigFolder()
+{
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+}
+
+} // namespace
 
 void ResetProgramState()
 {
@@ -29,6 +44,9 @@ void ResetProgramState()
     CurrentFileName.clear();
     ExitAllowed = false;
     FileLabel = DefaultFileLabel;
+    // A settings file with the defaults, as a program that ran before left it.
+    UsePrivateConfigFolder();
+    WriteSettingsFile(SettingsFilePath(), TSettings{});
 }
 
 void SetRecords(const QList<QStringList> &records)

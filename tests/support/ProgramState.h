@@ -7,7 +7,8 @@
 // titles in row 0, an empty table, IsSorted true, no current file, the
 // default file label, no command line, autosave stopped, no Save As export,
 // the load's services connected, the modules taken from the build folder,
-// and record texts collated in Russian.
+// record texts collated in Russian, and a settings file with the defaults
+// in a configuration folder of the test program's own.
 void ResetProgramState();
 
 // Fills the table with these records (four fields each, missing ones empty)
