@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QTemporaryDir>
 #include <spawn.h>
@@ -235,6 +236,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The runs, and the programs they start, keep their settings file and
+    // instance lock to themselves: the user's own stay untouched.
+    QTemporaryDir config, runtime;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     // Cold runs first, while no application object exists.

@@ -2,6 +2,7 @@
 
 #include "look/DialogDrag.h"
 #include "look/FormLook.h"
+#include "look/Office2003MenuStyle.h"
 #include "look/Office2003Menus.h"
 #include "look/XPLabel.h"
 #include "look/XPPanel.h"
@@ -184,7 +185,7 @@ void TSettingsForm::FormCreate()
 {
     // The dialog's own painter draws its menu; the empty part of the bar
     // begins after "Правка", measured in the caption font.
-    m_painter->Attach(MainMenu);
+    Attach(m_painter.get(), MainMenu);
     m_painter->BarLeft = MenuBarLeft({u"Правка"}, 2);
     m_painter->BarRightInset = MenuBarRightInset(this);
 
