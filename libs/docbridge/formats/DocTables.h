@@ -1,0 +1,58 @@
+// The tables of a word-processor document, built while its text is walked
+// in document order: top-level tables only, a nested table's text flattened
+// into the cell that holds it, a row ended only by a row mark.
+#pragma once
+
+#include "Tables.h"
+
+#include <string>
+#include <vector>
+
+namespace docbridge {
+
+class TableBuilder
+{
+public:
+    using Row = std::vector<std::u16string>;
+    using Table = std::vector<Row>;
+
+    // Text of a cell at nesting level `level` (1: the top-level table's own
+    // cell, more: a nested table inside it). Text outside tables (level 0)
+    // is dropped and ends an open table.
+    void text(std::u16string_view text, int level);
+    // A paragraph ends inside a cell (a line break in the cell's text).
+    void paragraphInCell(int level);
+    // A paragraph ends outside any table: an open table is complete.
+    void paragraphOutside();
+    // A cell mark at `level`; at level 1 the top-level cell is complete, a
+    // nested one only separates texts.
+    void cellEnd(int level);
+    // A row mark at `level`; at level 1 the row is complete.
+    void rowEnd(int level);
+    void finish();
+
+    std::vector<Table> tables;
+
+private:
+    void separate();
+    Table m_table;
+    Row m_row;
+    std::u16string m_cell;
+    bool m_open = false;
+};
+
+// A TableSource over tables already built.
+class DocTablesSource final : public TableSource
+{
+public:
+    explicit DocTablesSource(std::vector<TableBuilder::Table> tables)
+        : m_tables(std::move(tables)) {}
+    int count() const override { return int(m_tables.size()); }
+    TableInfo info(int) const override { return {}; }
+    bool read(int number, CellSink &sink, std::string &error) override;
+
+private:
+    std::vector<TableBuilder::Table> m_tables;
+};
+
+} // namespace docbridge
