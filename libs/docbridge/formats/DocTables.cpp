@@ -48,6 +48,17 @@ void TableBuilder::paragraphOutside()
     m_open = false;
 }
 
+namespace {
+
+// Separators and paragraph breaks at a cell's end show nothing.
+void trimEnd(std::u16string &cell)
+{
+    while (!cell.empty() && (cell.back() == u' ' || cell.back() == u'\n'))
+        cell.pop_back();
+}
+
+} // namespace
+
 void TableBuilder::cellEnd(int level)
 {
     m_open = true;
@@ -55,6 +66,7 @@ void TableBuilder::cellEnd(int level)
         separate();
         return;
     }
+    trimEnd(m_cell);
     m_row.push_back(std::move(m_cell));
     m_cell.clear();
 }
@@ -66,6 +78,7 @@ void TableBuilder::rowEnd(int level)
         separate();
         return;
     }
+    trimEnd(m_cell);
     if (!m_cell.empty())
         m_row.push_back(std::move(m_cell));
     m_cell.clear();

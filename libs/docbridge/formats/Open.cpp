@@ -63,9 +63,9 @@ bool looksLikeText(Bytes file)
 
 std::string refusal(FileKind kind, bool wantSpreadsheet)
 {
-    const char *saveAs = wantSpreadsheet ? "Откройте его в Microsoft Excel или LibreOffice Calc и сохраните как "
+    const char *saveAs = wantSpreadsheet ? "Откройте файл в Microsoft Excel или LibreOffice Calc и сохраните как "
                                            "«Книга Excel 97-2003 (*.xls)»"
-                                         : "Откройте его в Microsoft Word или LibreOffice Writer и сохраните как "
+                                         : "Откройте файл в Microsoft Word или LibreOffice Writer и сохраните как "
                                            "«Документ Word 97-2003 (*.doc)»";
     std::string what;
     switch (kind) {
