@@ -140,7 +140,8 @@ bool writeOle2(const std::vector<std::pair<std::string, std::string_view>> &stre
         g_object_unref(outfile);
     }
     if (ok) {
-        gsf_output_close(sink);
+        if (!gsf_output_is_closed(sink))
+            gsf_output_close(sink);
         const guint8 *bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
         const gsf_off_t size = gsf_output_size(sink);
         out.assign(reinterpret_cast<const char *>(bytes), std::size_t(size));
