@@ -66,6 +66,28 @@ inline std::string repeat(const std::string &text, int times)
     return out;
 }
 
+// Where two tables first differ ("" when they are the same), in UTF-8, so
+// that a failure names one row instead of printing thousands.
+inline std::string firstDifference(const std::vector<std::vector<std::string>> &got,
+                                   const std::vector<std::vector<std::string>> &want, bool cp1251Texts = true)
+{
+    auto show = [&](const std::vector<std::string> &row) {
+        std::string out;
+        for (const auto &cell : row)
+            out += "[" + (cp1251Texts ? docbridge::utf16ToUtf8(docbridge::decodeCp1251(cell)) : cell) + "]";
+        return out;
+    };
+    for (std::size_t r = 0; r < std::max(got.size(), want.size()); ++r) {
+        if (r >= got.size())
+            return "row " + std::to_string(r) + " missing, want " + show(want[r]);
+        if (r >= want.size())
+            return "row " + std::to_string(r) + " extra: " + show(got[r]);
+        if (got[r] != want[r])
+            return "row " + std::to_string(r) + ": got " + show(got[r]) + " want " + show(want[r]);
+    }
+    return {};
+}
+
 inline std::string cp1251(const std::string &utf8) { return docbridge::encodeCp1251(docbridge::utf8ToUtf16(utf8)); }
 inline std::string utf8(const std::string &cp1251) { return docbridge::utf16ToUtf8(docbridge::decodeCp1251(cp1251)); }
 

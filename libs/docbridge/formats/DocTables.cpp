@@ -1,5 +1,7 @@
 #include "DocTables.h"
 
+#include <algorithm>
+
 namespace docbridge {
 
 void TableBuilder::text(std::u16string_view text, int level)
@@ -9,12 +11,26 @@ void TableBuilder::text(std::u16string_view text, int level)
     }
     m_open = true;
     m_cell += text;
+    if (!text.empty())
+        m_addedTail = 0;
+}
+
+void TableBuilder::append(char16_t mark)
+{
+    m_cell.push_back(mark);
+    ++m_addedTail;
+}
+
+void TableBuilder::trimAdded()
+{
+    m_cell.resize(m_cell.size() - std::min(m_addedTail, m_cell.size()));
+    m_addedTail = 0;
 }
 
 void TableBuilder::separate()
 {
     if (!m_cell.empty() && m_cell.back() != u' ')
-        m_cell.push_back(u' ');
+        append(u' ');
 }
 
 void TableBuilder::paragraphInCell(int level)
@@ -25,7 +41,7 @@ void TableBuilder::paragraphInCell(int level)
     }
     m_open = true;
     if (level == 1)
-        m_cell.push_back(u'\n');
+        append(u'\n');
     else
         separate();
 }
@@ -41,23 +57,13 @@ void TableBuilder::paragraphOutside()
         m_table.push_back(std::move(m_row));
     }
     m_cell.clear();
+    m_addedTail = 0;
     m_row.clear();
     if (!m_table.empty())
         tables.push_back(std::move(m_table));
     m_table.clear();
     m_open = false;
 }
-
-namespace {
-
-// Separators and paragraph breaks at a cell's end show nothing.
-void trimEnd(std::u16string &cell)
-{
-    while (!cell.empty() && (cell.back() == u' ' || cell.back() == u'\n'))
-        cell.pop_back();
-}
-
-} // namespace
 
 void TableBuilder::cellEnd(int level)
 {
@@ -66,7 +72,7 @@ void TableBuilder::cellEnd(int level)
         separate();
         return;
     }
-    trimEnd(m_cell);
+    trimAdded();
     m_row.push_back(std::move(m_cell));
     m_cell.clear();
 }
@@ -78,7 +84,7 @@ void TableBuilder::rowEnd(int level)
         separate();
         return;
     }
-    trimEnd(m_cell);
+    trimAdded();
     if (!m_cell.empty())
         m_row.push_back(std::move(m_cell));
     m_cell.clear();

@@ -35,9 +35,14 @@ public:
 
 private:
     void separate();
+    void append(char16_t mark);
+    void trimAdded();
     Table m_table;
     Row m_row;
     std::u16string m_cell;
+    // Characters at the cell's end that the builder put there itself (line
+    // breaks between paragraphs, spaces between nested cells).
+    std::size_t m_addedTail = 0;
     bool m_open = false;
 };
 
