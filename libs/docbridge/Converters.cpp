@@ -79,7 +79,7 @@ bool writeFile(const std::string &fileName, const std::string &bytes, std::strin
 
 bool gridUsable(const VarnelGrid &grid) { return grid.rowCount && grid.setRowCount && grid.readCell && grid.writeCell; }
 
-std::string readCell(const VarnelGrid &grid, int col, int row, std::vector<char> &buffer)
+std::string_view readCell(const VarnelGrid &grid, int col, int row, std::vector<char> &buffer)
 {
     std::int32_t length = grid.readCell(grid.handle, col, row, buffer.data(), std::int32_t(buffer.size()));
     if (length <= 0)
@@ -90,7 +90,7 @@ std::string readCell(const VarnelGrid &grid, int col, int row, std::vector<char>
         length = grid.readCell(grid.handle, col, row, buffer.data(), std::int32_t(buffer.size()));
         length = std::clamp<std::int32_t>(length, 0, std::int32_t(buffer.size()));
     }
-    return std::string(buffer.data(), std::size_t(length));
+    return std::string_view(buffer.data(), std::size_t(length));
 }
 
 } // namespace
@@ -124,7 +124,7 @@ bool importFile(ImportKind kind, const std::string &fileName, int number, int ma
     for (int r = 0; r < records; ++r) {
         const auto &record = result.records[std::size_t(r)];
         for (int f = 0; f < fields; ++f) {
-            const std::string &text = record[std::size_t(f)];
+            const std::string_view text = record[std::size_t(f)].view();
             grid.writeCell(grid.handle, f + 1, r + 1, text.data(), std::int32_t(text.size()));
         }
     }
@@ -160,15 +160,11 @@ bool exportFile(ExportKind kind, const std::string &fileName, const ExportOption
     // Rows 1 to RowCount-2 hold the records; the last row is the blank one.
     const int rowCount = grid.rowCount(grid.handle);
     const int records = std::max(rowCount - 2, 0);
-    table.rows.reserve(std::size_t(records));
+    table.reserve(std::size_t(records), std::size_t(records) * columns.size() * 24);
     std::vector<char> buffer(256);
-    for (int r = 1; r <= records; ++r) {
-        std::vector<std::string> row;
-        row.reserve(columns.size());
+    for (int r = 1; r <= records; ++r)
         for (int c : columns)
-            row.push_back(readCell(grid, c, r, buffer));
-        table.rows.push_back(std::move(row));
-    }
+            table.addCell(readCell(grid, c, r, buffer));
 
     std::string bytes;
     switch (kind) {

@@ -40,10 +40,11 @@ int32_t VarnelGridAdapter::readCell(void *handle, int32_t col, int32_t row, char
         const StringGrid &grid = static_cast<VarnelGridAdapter *>(handle)->m_target;
         if (col < 0 || row < 0 || col >= grid.colCount() || row >= grid.rowCount())
             return 0;
-        const QByteArray bytes = Cp1251::encode(grid.cell(col, row));
+        // One byte a character: the length is the text's, whatever fits is copied.
+        const QString &text = grid.cell(col, row);
         if (buffer && capacity > 0)
-            std::copy_n(bytes.constData(), std::min<qsizetype>(capacity, bytes.size()), buffer);
-        return int32_t(bytes.size());
+            Cp1251::encodeInto(text, buffer, capacity);
+        return int32_t(text.size());
     } catch (...) {
         return 0;
     }

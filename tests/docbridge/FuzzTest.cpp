@@ -121,7 +121,7 @@ TEST_F(Fuzz, StreamsInsideTheContainer)
     docbridge::ExportTable table;
     table.titles = {cp1251("Ф.И.О."), cp1251("Адрес")};
     for (int r = 0; r < 300; ++r)
-        table.rows.push_back({cp1251(repeat("Длинное имя ", 1 + r % 9)), cp1251(std::to_string(r))});
+        table.addRow({cp1251(repeat("Длинное имя ", 1 + r % 9)), cp1251(std::to_string(r))});
     const std::string stream = docbridge::buildWorkbookStream(table, u"Лист");
     const Bytes workbook(stream.begin(), stream.end());
     const Bytes rtf = fixture("rtf-saved.doc");

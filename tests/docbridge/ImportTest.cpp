@@ -42,8 +42,8 @@ Records utf8Records(const docbridge::ImportResult &result)
     Records out;
     for (const auto &record : result.records) {
         out.emplace_back();
-        for (const auto &field : record)
-            out.back().push_back(utf8(field));
+        for (int f = 0; f < result.fields; ++f)
+            out.back().push_back(utf8(std::string(record[std::size_t(f)].view())));
     }
     return out;
 }
@@ -95,7 +95,7 @@ TEST(Import, TitleSpellingsAnyCase)
         std::string error;
         ASSERT_TRUE(docbridge::importTable(sheet, docbridge::SourceKind::Document, 1, 10, 4, result, error));
         ASSERT_EQ(result.records.size(), 1u) << utf16ToUtf8(title);
-        EXPECT_EQ(utf8(result.records[0][std::size_t(field)]), "значение") << utf16ToUtf8(title);
+        EXPECT_EQ(utf8(std::string(result.records[0][std::size_t(field)].view())), "значение") << utf16ToUtf8(title);
     }
 }
 

@@ -23,7 +23,8 @@ docbridge::ExportTable smallTable()
 {
     docbridge::ExportTable t;
     t.titles = {cp1251("Ф.И.О."), cp1251("Телефон")};
-    t.rows = {{cp1251("Иванов И.И."), cp1251("012-34-56")}, {cp1251(""), cp1251("7")}};
+    t.addRow({cp1251("Иванов И.И."), cp1251("012-34-56")});
+    t.addRow({cp1251(""), cp1251("7")});
     return t;
 }
 
@@ -38,7 +39,7 @@ TEST(HtmlWriter, ACompleteDocumentWithEveryCellEscaped)
 {
     docbridge::ExportTable t;
     t.titles = {cp1251("Примечание")};
-    t.rows = {{cp1251("<script>alert('x')</script> & \"Ко\"")}};
+    t.addRow({cp1251("<script>alert('x')</script> & \"Ко\"")});
     const std::string html = utf8(docbridge::writeHtml(t));
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(html.find("charset=windows-1251"), std::string::npos);
@@ -53,7 +54,8 @@ TEST(RtfWriter, EscapesAndReadsBackAsTheSameTable)
 {
     docbridge::ExportTable t;
     t.titles = {cp1251("Ф.И.О."), cp1251("Адрес")};
-    t.rows = {{cp1251("Иванов {шеф}"), cp1251("C:\\Дом\\1")}, {cp1251("ёЁ№"), cp1251("")}};
+    t.addRow({cp1251("Иванов {шеф}"), cp1251("C:\\Дом\\1")});
+    t.addRow({cp1251("ёЁ№"), cp1251("")});
     const std::string rtf = docbridge::writeRtf(t);
     EXPECT_NE(rtf.find("\\ansicpg1251"), std::string::npos);
     EXPECT_NE(rtf.find("\\fcharset204"), std::string::npos);
@@ -130,7 +132,7 @@ TEST(XlsWriter, AWorkbookOtherReadersReadCellForCell)
         for (std::uint32_t c = 0; c < 4; ++c)
             if (!row[c].empty())
                 expected[{std::uint32_t(r), c}] = utf8(row[c]);
-        t.rows.push_back(row);
+        t.addRow(row);
     }
     std::string file, error;
     ASSERT_TRUE(docbridge::writeXls(t, u"Контакты: 2024", file, error)) << error;

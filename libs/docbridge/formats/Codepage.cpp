@@ -90,6 +90,8 @@ char16_t cp1251ToUnicode(unsigned char byte)
 
 unsigned char unicodeToCp1251(char16_t ch) { return encoder().bytes[ch]; }
 
+const unsigned char *cp1251EncodeTable() { return encoder().bytes.data(); }
+
 std::u16string decodeCp1251(std::string_view bytes)
 {
     std::u16string out;

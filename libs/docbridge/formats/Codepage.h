@@ -12,6 +12,10 @@
 
 namespace docbridge {
 
+// The whole encoding table: the byte of every UTF-16 unit, 0 where the code
+// page lacks it.
+const unsigned char *cp1251EncodeTable();
+
 // The Unicode character of a Windows-1251 byte.
 char16_t cp1251ToUnicode(unsigned char byte);
 // The Windows-1251 byte of a character, or 0 when the code page lacks it

@@ -102,12 +102,13 @@ public:
         : m_wd(wd), m_table(table) {}
 
     bool parse(std::string &error);
-    std::vector<TableBuilder::Table> takeTables() { return std::move(m_builder.tables); }
+    std::vector<DocTable> takeTables() { return std::move(m_builder.tables); }
 
 private:
     bool fcLcb(std::size_t index, std::uint32_t &fc, std::uint32_t &lcb) const;
     bool readPieces(std::string &error);
     ParaProps propsAt(std::uint32_t fc);
+
     void paragraph(std::u16string &text, char16_t mark, const ParaProps &props);
 
     Span m_wd;
@@ -119,11 +120,7 @@ private:
     std::vector<Span> m_prcs;
     std::vector<std::uint32_t> m_bteFc;
     std::vector<std::uint32_t> m_btePn;
-    struct Page {
-        std::vector<std::uint32_t> fc;
-        std::vector<ParaProps> props;
-    };
-    std::map<std::uint32_t, Page> m_pages;
+    std::size_t m_lastPage = 0;
     TableBuilder m_builder;
 };
 
@@ -191,50 +188,48 @@ bool Word97::readPieces(std::string &error)
 
 ParaProps Word97::propsAt(std::uint32_t fc)
 {
-    // Which FKP page covers the position.
-    const auto it = std::upper_bound(m_bteFc.begin(), m_bteFc.end(), fc);
-    if (it == m_bteFc.begin() || it == m_bteFc.end())
-        return {};
-    const std::size_t k = std::size_t(it - m_bteFc.begin()) - 1;
-    if (k >= m_btePn.size())
-        return {};
-    const std::uint32_t pn = m_btePn[k];
-    auto pageIt = m_pages.find(pn);
-    if (pageIt == m_pages.end()) {
-        Page page;
-        if (has(m_wd, std::uint64_t(pn) * 512, 512)) {
-            const Span fkp = m_wd.subspan(std::size_t(pn) * 512, 512);
-            const std::size_t crun = std::min<std::size_t>(fkp[511], 101);
-            if (4 * (crun + 1) + 13 * crun <= 511) {
-                for (std::size_t r = 0; r <= crun; ++r)
-                    page.fc.push_back(le32(fkp, 4 * r));
-                for (std::size_t r = 0; r < crun; ++r) {
-                    ParaProps props;
-                    const std::size_t off = std::size_t(fkp[4 * (crun + 1) + 13 * r]) * 2;
-                    if (off > 0 && off < 511) {
-                        std::size_t start = off + 1;
-                        std::size_t len = fkp[off] ? std::size_t(fkp[off]) * 2 - 1 : 0;
-                        if (fkp[off] == 0 && off + 1 < 511) {
-                            len = std::size_t(fkp[off + 1]) * 2;
-                            start = off + 2;
-                        }
-                        if (start + len > 511)
-                            len = start < 511 ? 511 - start : 0;
-                        if (len > 2) // istd first
-                            applySprms(fkp.subspan(start + 2, len - 2), props);
-                    }
-                    page.props.push_back(props);
-                }
-            }
-        }
-        pageIt = m_pages.emplace(pn, std::move(page)).first;
+    // Which FKP page covers the position; paragraphs come in order, so
+    // usually the page of the one before.
+    std::size_t k = m_lastPage;
+    if (!(k + 1 < m_bteFc.size() && fc >= m_bteFc[k] && fc < m_bteFc[k + 1])) {
+        const auto it = std::upper_bound(m_bteFc.begin(), m_bteFc.end(), fc);
+        if (it == m_bteFc.begin() || it == m_bteFc.end())
+            return {};
+        k = std::size_t(it - m_bteFc.begin()) - 1;
+        m_lastPage = k;
     }
-    const Page &page = pageIt->second;
-    const auto r = std::upper_bound(page.fc.begin(), page.fc.end(), fc);
-    if (r == page.fc.begin() || r == page.fc.end())
+    if (k >= m_btePn.size() || !has(m_wd, std::uint64_t(m_btePn[k]) * 512, 512))
         return {};
-    const std::size_t index = std::size_t(r - page.fc.begin()) - 1;
-    return index < page.props.size() ? page.props[index] : ParaProps{};
+    const Span fkp = m_wd.subspan(std::size_t(m_btePn[k]) * 512, 512);
+    const std::size_t crun = std::min<std::size_t>(fkp[511], 101);
+    if (crun == 0 || 4 * (crun + 1) + 13 * crun > 511)
+        return {};
+    // The run of the page that holds the position.
+    std::size_t lo = 0, hi = crun;
+    if (fc < le32(fkp, 0) || fc >= le32(fkp, 4 * crun))
+        return {};
+    while (hi - lo > 1) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (le32(fkp, 4 * mid) <= fc)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    ParaProps props;
+    const std::size_t off = std::size_t(fkp[4 * (crun + 1) + 13 * lo]) * 2;
+    if (off == 0 || off >= 511)
+        return props;
+    std::size_t start = off + 1;
+    std::size_t len = fkp[off] ? std::size_t(fkp[off]) * 2 - 1 : 0;
+    if (fkp[off] == 0 && off + 1 < 511) {
+        len = std::size_t(fkp[off + 1]) * 2;
+        start = off + 2;
+    }
+    if (start + len > 511)
+        len = start < 511 ? 511 - start : 0;
+    if (len > 2) // istd first
+        applySprms(fkp.subspan(start + 2, len - 2), props);
+    return props;
 }
 
 void Word97::paragraph(std::u16string &text, char16_t mark, const ParaProps &props)
@@ -307,6 +302,8 @@ bool Word97::parse(std::string &error)
     std::u16string text;
     int hiddenFields = 0; // open fields whose instructions are being read
     std::vector<bool> fieldInResult;
+    constexpr std::uint32_t kBlock = 4096;
+    std::u16string chunk;
     for (const Piece &piece : m_pieces) {
         if (piece.cpStart >= m_ccpText)
             break;
@@ -320,17 +317,28 @@ bool Word97::parse(std::string &error)
                 pieceHasProps = true;
             }
         }
-        for (std::uint32_t cp = piece.cpStart; cp < end; ++cp) {
-            const std::size_t k = cp - piece.cpStart;
-            char16_t c;
-            std::uint32_t fcHere;
-            if (piece.compressed) {
-                fcHere = piece.offset + std::uint32_t(k);
-                c = cp1252[m_wd[fcHere]];
-            } else {
-                fcHere = piece.offset + 2 * std::uint32_t(k);
-                c = char16_t(m_wd[fcHere] | (m_wd[fcHere + 1] << 8));
-            }
+        // The piece's characters a block at a time; runs of plain text are
+        // copied whole and only the marks below 0x20 are looked at.
+        const std::uint32_t total = end - piece.cpStart;
+        for (std::uint32_t blockStart = 0; blockStart < total; blockStart += kBlock) {
+        const std::uint32_t count = std::min(kBlock, total - blockStart);
+        chunk.resize(count);
+        const std::uint8_t *src = m_wd.data() + piece.offset + (piece.compressed ? blockStart : 2 * blockStart);
+        if (piece.compressed) {
+            for (std::uint32_t k = 0; k < count; ++k)
+                chunk[k] = cp1252[src[k]];
+        } else {
+            for (std::uint32_t k = 0; k < count; ++k)
+                chunk[k] = char16_t(src[2 * k] | (src[2 * k + 1] << 8));
+        }
+        std::uint32_t runStart = 0;
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const char16_t c = chunk[k];
+            if (c >= 0x20)
+                continue;
+            if (hiddenFields == 0 && k > runStart)
+                text.append(chunk, runStart, k - runStart);
+            runStart = k + 1;
             switch (c) {
             case 0x13:
                 fieldInResult.push_back(false);
@@ -353,6 +361,8 @@ bool Word97::parse(std::string &error)
                 break;
             }
             if (c == 0x0D || c == 0x07) {
+                const std::uint32_t at = blockStart + k;
+                const std::uint32_t fcHere = piece.offset + (piece.compressed ? at : 2 * at);
                 ParaProps props = propsAt(fcHere);
                 if (pieceHasProps) {
                     if (pieceProps.inTable) props.inTable = true;
@@ -379,6 +389,9 @@ bool Word97::parse(std::string &error)
             default:
                 text.push_back(c);
             }
+        }
+        if (hiddenFields == 0 && count > runStart)
+            text.append(chunk, runStart, count - runStart);
         }
     }
     m_builder.finish();

@@ -6,9 +6,8 @@ namespace docbridge {
 
 void TableBuilder::text(std::u16string_view text, int level)
 {
-    if (level <= 0) {
+    if (level <= 0)
         return;
-    }
     m_open = true;
     m_cell += text;
     if (!text.empty())
@@ -33,6 +32,17 @@ void TableBuilder::separate()
         append(u' ');
 }
 
+void TableBuilder::addCell()
+{
+    trimAdded();
+    if (!m_cell.empty()) {
+        m_table.cells.push_back({m_table.rows, m_col, std::uint32_t(m_table.text.size()), std::uint32_t(m_cell.size())});
+        m_table.text += m_cell;
+    }
+    m_cell.clear();
+    ++m_col;
+}
+
 void TableBuilder::paragraphInCell(int level)
 {
     if (level <= 0) {
@@ -51,17 +61,18 @@ void TableBuilder::paragraphOutside()
     if (!m_open)
         return;
     // Text left after the last row mark still makes a row of its own.
-    if (!m_cell.empty() || !m_row.empty()) {
+    trimAdded();
+    if (!m_cell.empty() || m_col > 0) {
         if (!m_cell.empty())
-            m_row.push_back(std::move(m_cell));
-        m_table.push_back(std::move(m_row));
+            addCell();
+        ++m_table.rows;
     }
+    if (m_table.rows > 0)
+        tables.push_back(std::move(m_table));
+    m_table = DocTable{};
     m_cell.clear();
     m_addedTail = 0;
-    m_row.clear();
-    if (!m_table.empty())
-        tables.push_back(std::move(m_table));
-    m_table.clear();
+    m_col = 0;
     m_open = false;
 }
 
@@ -72,9 +83,7 @@ void TableBuilder::cellEnd(int level)
         separate();
         return;
     }
-    trimAdded();
-    m_row.push_back(std::move(m_cell));
-    m_cell.clear();
+    addCell();
 }
 
 void TableBuilder::rowEnd(int level)
@@ -86,10 +95,10 @@ void TableBuilder::rowEnd(int level)
     }
     trimAdded();
     if (!m_cell.empty())
-        m_row.push_back(std::move(m_cell));
+        addCell();
     m_cell.clear();
-    m_table.push_back(std::move(m_row));
-    m_row.clear();
+    ++m_table.rows;
+    m_col = 0;
 }
 
 void TableBuilder::finish() { paragraphOutside(); }
@@ -100,11 +109,10 @@ bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
         error = "no such table";
         return false;
     }
-    const auto &table = m_tables[std::size_t(number - 1)];
-    for (std::size_t r = 0; r < table.size(); ++r)
-        for (std::size_t c = 0; c < table[r].size(); ++c)
-            if (!table[r][c].empty())
-                sink.cell(std::uint32_t(r), std::uint32_t(c), table[r][c]);
+    const DocTable &table = m_tables[std::size_t(number - 1)];
+    const std::u16string_view text = table.text;
+    for (const DocTable::Cell &c : table.cells)
+        sink.cell(c.row, c.col, text.substr(c.offset, c.length));
     return true;
 }
 

@@ -10,15 +10,22 @@
 
 namespace docbridge {
 
+// One table: the texts of its cells one after another in one string.
+struct DocTable {
+    struct Cell {
+        std::uint32_t row, col, offset, length;
+    };
+    std::u16string text;
+    std::vector<Cell> cells; // the cells that hold text, in order
+    std::uint32_t rows = 0;
+};
+
 class TableBuilder
 {
 public:
-    using Row = std::vector<std::u16string>;
-    using Table = std::vector<Row>;
-
     // Text of a cell at nesting level `level` (1: the top-level table's own
     // cell, more: a nested table inside it). Text outside tables (level 0)
-    // is dropped and ends an open table.
+    // is dropped.
     void text(std::u16string_view text, int level);
     // A paragraph ends inside a cell (a line break in the cell's text).
     void paragraphInCell(int level);
@@ -31,14 +38,16 @@ public:
     void rowEnd(int level);
     void finish();
 
-    std::vector<Table> tables;
+    std::vector<DocTable> tables;
 
 private:
     void separate();
     void append(char16_t mark);
     void trimAdded();
-    Table m_table;
-    Row m_row;
+    void addCell();
+
+    DocTable m_table;
+    std::uint32_t m_col = 0;
     std::u16string m_cell;
     // Characters at the cell's end that the builder put there itself (line
     // breaks between paragraphs, spaces between nested cells).
@@ -50,14 +59,14 @@ private:
 class DocTablesSource final : public TableSource
 {
 public:
-    explicit DocTablesSource(std::vector<TableBuilder::Table> tables)
+    explicit DocTablesSource(std::vector<DocTable> tables)
         : m_tables(std::move(tables)) {}
     int count() const override { return int(m_tables.size()); }
     TableInfo info(int) const override { return {}; }
     bool read(int number, CellSink &sink, std::string &error) override;
 
 private:
-    std::vector<TableBuilder::Table> m_tables;
+    std::vector<DocTable> m_tables;
 };
 
 } // namespace docbridge

@@ -9,42 +9,59 @@
 
 namespace docbridge {
 
-std::string toField(std::u16string_view text, FieldFlags &flags)
+void toField(std::u16string_view text, Field &field, FieldFlags &flags)
 {
-    std::string out;
-    out.reserve(std::min<std::size_t>(text.size(), kFieldLength));
+    static const unsigned char *const table = cp1251EncodeTable();
+    char *out = field.text;
+    std::size_t n = 0;
     std::size_t i = 0;
-    for (; i < text.size() && out.size() < std::size_t(kFieldLength); ++i) {
+    const std::size_t limit = std::min<std::size_t>(text.size(), kFieldLength);
+    // Plain characters of the code page, the usual case, one table look-up each.
+    for (; i < limit; ++i) {
+        const char16_t c = text[i];
+        const unsigned char b = table[c];
+        if (c < 0x20 || b < 0x20 || (c >= 0x7F && c < 0xA0))
+            break;
+        out[n++] = char(b);
+    }
+    for (; i < text.size() && n < std::size_t(kFieldLength); ++i) {
         const char16_t c = text[i];
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             ++i; // a CR LF pair is one line break
-            out.push_back(' ');
+            out[n++] = ' ';
             flags.controls = true;
         } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-            out.push_back(' ');
+            out[n++] = ' ';
             flags.controls = true;
         } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
             ++i;
-            out.push_back('?');
+            out[n++] = '?';
             flags.replaced = true;
         } else {
-            const unsigned char b = unicodeToCp1251(c);
+            const unsigned char b = table[c];
             if (b == 0) {
-                out.push_back('?');
+                out[n++] = '?';
                 flags.replaced = true;
             } else {
-                out.push_back(char(b));
+                out[n++] = char(b);
             }
         }
     }
     if (i < text.size())
         flags.cut = true;
-    return out;
+    field.length = std::uint8_t(n);
+}
+
+std::string toField(std::u16string_view text, FieldFlags &flags)
+{
+    Field field;
+    toField(text, field, flags);
+    return std::string(field.view());
 }
 
 namespace {
 
-bool isBlank(const std::string &s)
+bool isBlank(std::string_view s)
 {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
 }
@@ -87,6 +104,10 @@ class FirstRow final : public CellSink
 public:
     void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
     {
+        // Only a cell above the first row found, in it, or left of every
+        // column seen so far can change anything.
+        if (found && row > this->row && col >= leftmost)
+            return;
         FieldFlags flags;
         std::string field = toField(text, flags);
         if (isBlank(field))
@@ -106,8 +127,8 @@ public:
     std::map<std::uint32_t, std::string> cells;
 };
 
-struct Record {
-    std::array<std::string, 4> fields;
+struct Kept {
+    Record fields;
     std::array<FieldFlags, 4> flags;
 };
 
@@ -125,8 +146,9 @@ public:
         if (column == m_columns.end())
             return;
         FieldFlags flags;
-        std::string field = toField(text, flags);
-        if (isBlank(field))
+        Field field;
+        toField(text, field, flags);
+        if (isBlank(field.view()))
             return;
         if (dropped.count(row))
             return;
@@ -140,13 +162,13 @@ public:
                 dropped.insert(rows.rbegin()->first);
                 rows.erase(std::prev(rows.end()));
             }
-            it = rows.emplace(row, Record{}).first;
+            it = rows.try_emplace(row).first;
         }
-        it->second.fields[std::size_t(column->second)] = std::move(field);
+        it->second.fields[std::size_t(column->second)] = field;
         it->second.flags[std::size_t(column->second)] = flags;
     }
 
-    std::map<std::uint32_t, Record> rows;
+    std::map<std::uint32_t, Kept> rows;
     std::unordered_set<std::uint32_t> dropped;
 
 private:
@@ -220,15 +242,14 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     result.records.clear();
     result.records.reserve(collector.rows.size());
     ImportReport report;
+    result.fields = fields;
     for (auto &[row, record] : collector.rows) {
-        std::vector<std::string> fieldsOut{std::size_t(fields)};
         for (int f = 0; f < fields; ++f) {
-            fieldsOut[std::size_t(f)] = std::move(record.fields[std::size_t(f)]);
             report.cellsCut += record.flags[std::size_t(f)].cut;
             report.cellsReplaced += record.flags[std::size_t(f)].replaced;
             report.cellsControls += record.flags[std::size_t(f)].controls;
         }
-        result.records.push_back(std::move(fieldsOut));
+        result.records.push_back(record.fields);
     }
     report.rowsSkipped = std::int32_t(collector.dropped.size());
     result.report = report;

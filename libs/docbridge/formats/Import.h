@@ -15,8 +15,10 @@
 
 #include "Tables.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace docbridge {
@@ -31,8 +33,17 @@ struct ImportReport {
     std::int32_t cellsControls = 0;
 };
 
+// One field: at most 100 Windows-1251 characters, kept in place.
+struct Field {
+    std::uint8_t length = 0;
+    char text[kFieldLength];
+    std::string_view view() const { return {text, length}; }
+};
+using Record = std::array<Field, kMaxFields>;
+
 struct ImportResult {
-    std::vector<std::vector<std::string>> records; // Windows-1251, `fields` each
+    std::vector<Record> records; // the first `fields` fields of each are used
+    int fields = 0;
     ImportReport report;
 };
 
@@ -49,6 +60,7 @@ struct FieldFlags {
     bool replaced = false;
     bool controls = false;
 };
+void toField(std::u16string_view text, Field &field, FieldFlags &flags);
 std::string toField(std::u16string_view text, FieldFlags &flags);
 
 } // namespace docbridge

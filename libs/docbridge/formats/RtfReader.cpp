@@ -65,7 +65,7 @@ public:
         : m_data(data) {}
 
     void run();
-    std::vector<TableBuilder::Table> takeTables() { return std::move(m_builder.tables); }
+    std::vector<DocTable> takeTables() { return std::move(m_builder.tables); }
 
 private:
     int level() const { return std::max(m_state.itap, m_state.intbl ? 1 : 0); }

@@ -8,22 +8,22 @@ namespace docbridge {
 std::string writeText(const ExportTable &table, std::string_view separator)
 {
     std::string out;
-    std::size_t size = 0;
-    for (const auto &row : table.rows)
-        for (const auto &cell : row)
-            size += cell.size() + separator.size();
-    out.reserve(size + 2 * table.rows.size() + 64);
-    auto line = [&](const std::vector<std::string> &cells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
+    const std::size_t cols = table.columns();
+    out.reserve(table.textSize() + (table.rows() + 1) * (cols * separator.size() + 2) + 64);
+    for (std::size_t c = 0; c < cols; ++c) {
+        if (c)
+            out += separator;
+        out += table.titles[c];
+    }
+    out += "\r\n";
+    for (std::size_t r = 0; r < table.rows(); ++r) {
+        for (std::size_t c = 0; c < cols; ++c) {
             if (c)
                 out += separator;
-            out += cells[c];
+            out += table.cell(r, c);
         }
         out += "\r\n";
-    };
-    line(table.titles);
-    for (const auto &row : table.rows)
-        line(row);
+    }
     return out;
 }
 
@@ -48,7 +48,7 @@ void appendHtmlEscaped(std::string &out, std::string_view text)
 std::string writeHtml(const ExportTable &table)
 {
     std::string out;
-    out.reserve(table.rows.size() * 160 + 512);
+    out.reserve(table.textSize() * 5 / 4 + table.rows() * (10 + 9 * table.columns()) + 512);
     out += "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
            "<title>Varnel</title>\r\n"
@@ -61,11 +61,11 @@ std::string writeHtml(const ExportTable &table)
         out += "</th>";
     }
     out += "</tr>\r\n";
-    for (const auto &row : table.rows) {
+    for (std::size_t r = 0; r < table.rows(); ++r) {
         out += "<tr>";
-        for (const auto &cell : row) {
+        for (std::size_t c = 0; c < table.columns(); ++c) {
             out += "<td>";
-            appendHtmlEscaped(out, cell);
+            appendHtmlEscaped(out, table.cell(r, c));
             out += "</td>";
         }
         out += "</tr>\r\n";
@@ -102,15 +102,15 @@ void appendRtfEscaped(std::string &out, std::string_view text)
 
 std::string writeRtf(const ExportTable &table)
 {
-    const std::size_t cols = table.titles.size();
+    const std::size_t cols = table.columns();
     // Column widths in twips, by the longest text of each column, over a
     // page of 9,600 twips (an A4 page between ordinary margins).
     std::vector<std::size_t> longest(cols, 4);
     for (std::size_t c = 0; c < cols; ++c)
         longest[c] = std::max(longest[c], table.titles[c].size());
-    for (const auto &row : table.rows)
-        for (std::size_t c = 0; c < cols && c < row.size(); ++c)
-            longest[c] = std::max(longest[c], std::min<std::size_t>(row[c].size(), 60));
+    for (std::size_t r = 0; r < table.rows(); ++r)
+        for (std::size_t c = 0; c < cols; ++c)
+            longest[c] = std::max(longest[c], std::min<std::size_t>(table.cell(r, c).size(), 60));
     std::size_t sum = 0;
     for (auto l : longest)
         sum += l;
@@ -128,27 +128,26 @@ std::string writeRtf(const ExportTable &table)
     rowDef += "\r\n";
 
     std::string out;
-    out.reserve(table.rows.size() * (rowDef.size() + 200) + 512);
+    out.reserve(table.textSize() * 2 + table.rows() * (rowDef.size() + 64 + 6 * cols) + 512);
     out += "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049"
            "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset204 Times New Roman;}}\r\n"
            "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\r\n";
-    auto row = [&](const std::vector<std::string> &cells, bool bold) {
+    auto row = [&](auto cellText, bool bold) {
         out += rowDef;
         if (bold)
             out += "\\trhdr";
         out += "\\pard\\intbl\\plain\\f0\\fs20";
         out += bold ? "\\b " : " ";
         for (std::size_t c = 0; c < cols; ++c) {
-            if (c < cells.size())
-                appendRtfEscaped(out, cells[c]);
+            appendRtfEscaped(out, cellText(c));
             out += "\\cell ";
         }
         out += "\\row\r\n";
     };
     if (cols > 0) {
-        row(table.titles, true);
-        for (const auto &r : table.rows)
-            row(r, false);
+        row([&](std::size_t c) { return std::string_view(table.titles[c]); }, true);
+        for (std::size_t r = 0; r < table.rows(); ++r)
+            row([&](std::size_t c) { return table.cell(r, c); }, false);
     }
     out += "\\pard\\plain\\par\r\n}\r\n";
     return out;

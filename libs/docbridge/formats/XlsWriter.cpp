@@ -186,16 +186,17 @@ std::u16string validSheetName(std::u16string_view name)
 
 std::string buildWorkbookStream(const ExportTable &table, std::u16string_view sheetName)
 {
-    const std::size_t cols = table.titles.size();
+    const std::size_t cols = table.columns();
+    const std::size_t rows = table.rows();
     // Every text once, as UTF-16, in the order first met.
     std::vector<std::u16string> texts;
     std::vector<std::u16string_view> unique;
-    std::unordered_map<std::string, std::uint32_t> index;
+    std::unordered_map<std::string_view, std::uint32_t> index;
     std::vector<std::uint32_t> cells; // the string of each cell, titles first
-    cells.reserve((table.rows.size() + 1) * cols);
-    texts.reserve((table.rows.size() + 1) * cols);
+    cells.reserve((rows + 1) * cols);
+    index.reserve((rows + 1) * cols);
     std::uint32_t total = 0;
-    auto add = [&](const std::string &text) {
+    auto add = [&](std::string_view text) {
         ++total;
         auto [it, fresh] = index.try_emplace(text, std::uint32_t(texts.size()));
         if (fresh)
@@ -207,9 +208,9 @@ std::string buildWorkbookStream(const ExportTable &table, std::u16string_view sh
     std::vector<std::size_t> widths(cols, 0);
     for (std::size_t c = 0; c < cols; ++c)
         widths[c] = table.titles[c].size();
-    for (const auto &row : table.rows)
+    for (std::size_t r = 0; r < rows; ++r)
         for (std::size_t c = 0; c < cols; ++c) {
-            const std::string &text = c < row.size() ? row[c] : std::string();
+            const std::string_view text = table.cell(r, c);
             widths[c] = std::max(widths[c], text.size());
             if (!text.empty())
                 add(text);
@@ -267,7 +268,7 @@ std::string buildWorkbookStream(const ExportTable &table, std::u16string_view sh
     // The worksheet.
     b.patch32(offsetAt, std::uint32_t(b.bytes.size()));
     bof(b, 0x0010);
-    const std::uint32_t rowCount = std::uint32_t(table.rows.size() + 1);
+    const std::uint32_t rowCount = std::uint32_t(rows + 1);
     const auto dim = b.begin(0x0200);
     b.u32(0);
     b.u32(cols ? rowCount : 0);
@@ -307,7 +308,7 @@ std::string buildWorkbookStream(const ExportTable &table, std::u16string_view sh
 
 bool writeXls(const ExportTable &table, std::u16string_view sheetName, std::string &file, std::string &error)
 {
-    if (table.rows.size() > 65535) {
+    if (table.rows() > 65535) {
         error = "В лист Microsoft Excel помещается не более 65535 строк";
         return false;
     }
