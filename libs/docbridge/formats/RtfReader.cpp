@@ -103,6 +103,8 @@ private:
     std::size_t m_pos = 0;
     State m_state;
     std::vector<State> m_stack;
+    static constexpr std::size_t kMaxDepth = 1024;
+    std::size_t m_tooDeep = 0;
     int m_ansiCodepage = 1252;
     int m_defaultFont = -1;
     int m_fontBeingDefined = -1;
@@ -235,14 +237,21 @@ void RtfParser::run()
     while (m_pos < n) {
         const unsigned char c = m_data[m_pos++];
         if (c == '{') {
+            if (m_stack.size() >= kMaxDepth) {
+                ++m_tooDeep; // deeper groups are read as part of the deepest kept one
+                continue;
+            }
             m_stack.push_back(m_state);
-            m_state.fontTable = m_state.fontTable; // a font's own group stays in the table
             m_groupStart = true;
             m_starred = false;
             m_pendingSkip = 0;
             continue;
         }
         if (c == '}') {
+            if (m_tooDeep > 0) {
+                --m_tooDeep;
+                continue;
+            }
             if (m_state.fontTable && !m_stack.empty() && !m_stack.back().fontTable)
                 m_fontBeingDefined = -1;
             if (!m_stack.empty()) {
