@@ -345,4 +345,15 @@ TEST(Rtf, WordsEscapesAndCodePages)
     }
 }
 
+TEST(Rtf, DeeplyNestedGroupsStillGiveTheirTable)
+{
+    const std::string src = "{\\rtf1 " + std::string(200000, '{') + "\\intbl глубоко\\cell\\row"
+                            + std::string(200000, '}') + "}";
+    const std::string bytes = cp1251(src);
+    std::string error;
+    auto doc = docbridge::openRtf(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(allTables(*doc), (std::vector<Rows>{{{"глубоко"}}}));
+}
+
 } // namespace
