@@ -347,7 +347,7 @@ TEST(Rtf, WordsEscapesAndCodePages)
 
 TEST(Rtf, DeeplyNestedGroupsStillGiveTheirTable)
 {
-    const std::string src = "{\\rtf1 " + std::string(200000, '{') + "\\intbl глубоко\\cell\\row"
+    const std::string src = "{\\rtf1\\ansicpg1251 " + std::string(200000, '{') + "\\intbl глубоко\\cell\\row"
                             + std::string(200000, '}') + "}";
     const std::string bytes = cp1251(src);
     std::string error;
