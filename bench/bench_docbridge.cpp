@@ -9,8 +9,9 @@
 // - each export of the full table (through the module, as the program
 //   calls it) against one QSaveFile write of the same bytes: text at most
 //   2x, the others at most 5x;
-// - filling the grid through the boundary's callbacks against setCell:
-//   at most 1.5x.
+// - filling the grid through the boundary's callbacks against setCell of
+//   the same Windows-1251 texts, decoded the program's one way: at most
+//   1.5x. (The texts cross the boundary as bytes, so both sides decode.)
 #include "BenchSupport.h"
 
 #include "Import.h"
@@ -227,14 +228,12 @@ void Baseline_SaveFile(benchmark::State &state)
 // 4,999 records of four Windows-1251 texts, as a converter hands them over.
 struct Records {
     std::vector<QByteArray> bytes;
-    std::vector<QString> texts;
     Records()
     {
         prepareTable();
         for (int r = 1; r < MaxEntries; ++r)
             for (int c = 1; c <= FieldCount; ++c) {
-                texts.push_back(Table().cell(c, r));
-                bytes.push_back(Cp1251::encode(texts.back()));
+                bytes.push_back(Cp1251::encode(Table().cell(c, r)));
             }
     }
 };
