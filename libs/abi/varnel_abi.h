@@ -72,6 +72,64 @@ typedef void (*SetProcessValueFn)(int32_t steps);
 typedef void (*StepFn)(void);
 typedef void (*FinishFn)(void);
 
+/* ---- Docbridge: converters ------------------------------------------ */
+
+/* Every converter returns 1 on success. On failure it returns 0 and, when
+ * error is not NULL, puts a message text (Windows-1251) there; the program
+ * shows it and hands it back to Docbridge's FreeText. On success *error is
+ * an empty text. File names are the file system's own bytes (on Linux the
+ * UTF-8 of QFile::encodeName), not Windows-1251; record texts are
+ * Windows-1251. */
+
+/* What an import left out or changed so that the table can hold the file.
+ * All counts are 0 when nothing was lost; the program shows one notice
+ * when any is not. */
+typedef struct VarnelImportReport {
+    int32_t recordsImported;  /* records now in the table */
+    int32_t rowsSkipped;      /* non-blank rows beyond the table's capacity */
+    int32_t cellsCut;         /* cells longer than 100 characters, cut to 100 */
+    int32_t cellsReplaced;    /* cells whose characters outside Windows-1251 became "?" */
+    int32_t cellsControls;    /* cells whose line breaks, tabs and other control
+                                 characters became spaces */
+} VarnelImportReport;
+
+/* ImportExcelTable, ImportWordTable: replace the grid's rows with one sheet
+ * (table) of the file. number is the sheet or table, from 1, counted in the
+ * file's own order (top-level tables only); the module reads it and leaves
+ * it unchanged. maxEntries is the table's number of record slots (records
+ * + the blank last row), fields the number of record fields (4). The grid
+ * is left with the title row untouched, one record a row and an empty last
+ * row. report may be NULL. The grid is not touched when the file cannot be
+ * read. */
+typedef uint8_t (*ImportTableFn)(const char *fileName, int32_t fileNameLength, int32_t *number,
+                                 int32_t maxEntries, int32_t fields, const VarnelGrid *grid,
+                                 VarnelImportReport *report, VarnelText *error);
+typedef ImportTableFn ImportExcelTableFn;
+typedef ImportTableFn ImportWordTableFn;
+
+/* The exports write the data rows (1 to RowCount-2) of the chosen columns,
+ * under a title row, to a temporary file beside the target that then
+ * replaces it: a failed export leaves no half-written target. A choice of
+ * no column at all is refused with a message. */
+typedef uint8_t (*ExportExcelTableFn)(const char *fileName, int32_t fileNameLength,
+                                      const char *sheetName, int32_t sheetNameLength,
+                                      uint8_t fio, uint8_t address, uint8_t tel, uint8_t note,
+                                      const VarnelGrid *grid, VarnelText *error);
+typedef uint8_t (*ExportWordTableFn)(const char *fileName, int32_t fileNameLength,
+                                     uint8_t fio, uint8_t address, uint8_t tel, uint8_t note,
+                                     const VarnelGrid *grid, VarnelText *error);
+/* separatorKind: 1 a space, 2 a tab, 3 the separator text (any other
+ * value: a tab). The separator text is passed with every kind. */
+typedef uint8_t (*ExportTextTableFn)(const char *fileName, int32_t fileNameLength,
+                                     int32_t separatorKind, const char *separator,
+                                     int32_t separatorLength,
+                                     uint8_t fio, uint8_t address, uint8_t tel, uint8_t note,
+                                     const VarnelGrid *grid, VarnelText *error);
+typedef ExportWordTableFn ExportHTMLTableFn;
+
+/* Docbridge's FreeText releases the message texts of its converters
+ * (FreeTextFn above). */
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,34 @@
+// The converters behind the module's exports: a file name and the
+// program's grid in, a file or the grid's rows out. The formats themselves
+// live in formats/; this layer reads and writes files, talks to the grid
+// through its callbacks and turns every failure into a message text.
+#pragma once
+
+#include "varnel_abi.h"
+
+#include <string>
+
+namespace docbridge {
+
+enum class ImportKind { Excel, Word };
+enum class ExportKind { Excel, Word, Text, Html };
+
+struct ExportOptions {
+    bool columns[4] = {true, true, true, true};
+    std::string sheetName; // Windows-1251 (Excel)
+    int separatorKind = 2; // Text
+    std::string separator; // Windows-1251 (Text)
+};
+
+// Both return false with a message (UTF-8) on failure.
+bool importFile(ImportKind kind, const std::string &fileName, int number, int maxEntries, int fields,
+                const VarnelGrid &grid, VarnelImportReport &report, std::string &error);
+bool exportFile(ExportKind kind, const std::string &fileName, const ExportOptions &options, const VarnelGrid &grid,
+                std::string &error);
+
+// A message as the module hands it over: Windows-1251, allocated here and
+// released by FreeText.
+VarnelText messageText(const std::string &utf8);
+void freeText(VarnelText text);
+
+} // namespace docbridge

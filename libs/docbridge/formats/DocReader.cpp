@@ -1,0 +1,511 @@
+#include "DocReader.h"
+
+#include "Codepage.h"
+#include "DocTables.h"
+#include "Messages.h"
+#include "Ole2.h"
+
+#include <algorithm>
+#include <map>
+#include <span>
+
+namespace docbridge {
+
+namespace {
+
+using Span = std::span<const std::uint8_t>;
+
+bool has(Span s, std::uint64_t at, std::uint64_t n) { return at <= s.size() && n <= s.size() - at; }
+std::uint16_t le16(Span s, std::size_t at) { return std::uint16_t(s[at] | (s[at + 1] << 8)); }
+std::uint32_t le32(Span s, std::size_t at)
+{
+    return std::uint32_t(s[at]) | (std::uint32_t(s[at + 1]) << 8) | (std::uint32_t(s[at + 2]) << 16)
+         | (std::uint32_t(s[at + 3]) << 24);
+}
+
+// The table properties of a paragraph.
+struct ParaProps {
+    bool inTable = false;
+    bool ttp = false;
+    bool innerCell = false;
+    bool innerTtp = false;
+    int itap = -1; // -1: not given
+
+    int level() const
+    {
+        if (itap >= 0)
+            return itap > 0 ? itap : (inTable ? 1 : 0);
+        return inTable ? 1 : 0;
+    }
+};
+
+// Applies the sprms of a grpprl that concern tables.
+void applySprms(Span g, ParaProps &p)
+{
+    std::size_t i = 0;
+    while (i + 2 <= g.size()) {
+        const std::uint16_t sprm = le16(g, i);
+        i += 2;
+        std::size_t size = 0;
+        switch (sprm >> 13) {
+        case 0: case 1: size = 1; break;
+        case 2: case 4: case 5: size = 2; break;
+        case 3: size = 4; break;
+        case 7: size = 3; break;
+        default: // 6: variable
+            if (sprm == 0xD608 || sprm == 0xD606) {
+                if (i + 2 > g.size())
+                    return;
+                size = std::size_t(le16(g, i)) + 1; // the count, then count - 1 bytes
+            } else {
+                if (i >= g.size())
+                    return;
+                size = std::size_t(g[i]) + 1;
+                if (sprm == 0xC615 && g[i] == 255)
+                    return; // a complex tab change: nothing of ours follows it reliably
+            }
+        }
+        if (i + size > g.size())
+            return;
+        const Span op = g.subspan(i, size);
+        switch (sprm) {
+        case 0x2416: p.inTable = op[0] != 0; break;
+        case 0x2417: p.ttp = op[0] != 0; break;
+        case 0x244B: p.innerCell = op[0] != 0; break;
+        case 0x244C: p.innerTtp = op[0] != 0; break;
+        case 0x6649: p.itap = int(std::min<std::uint32_t>(le32(op, 0), 64)); break;
+        case 0x664A: {
+            const int delta = int(std::int32_t(le32(op, 0)));
+            const int base = p.itap >= 0 ? p.itap : (p.inTable ? 1 : 0);
+            p.itap = std::clamp(base + delta, 0, 64);
+            break;
+        }
+        default:
+            break;
+        }
+        i += size;
+    }
+}
+
+struct Piece {
+    std::uint32_t cpStart;
+    std::uint32_t cpEnd;
+    std::uint32_t offset; // byte offset in WordDocument
+    bool compressed;
+    std::uint16_t prm;
+};
+
+class Word97
+{
+public:
+    Word97(Span wd, Span table)
+        : m_wd(wd), m_table(table) {}
+
+    bool parse(std::string &error);
+    std::vector<DocTable> takeTables() { return std::move(m_builder.tables); }
+
+private:
+    bool fcLcb(std::size_t index, std::uint32_t &fc, std::uint32_t &lcb) const;
+    bool readPieces(std::string &error);
+    ParaProps propsAt(std::uint32_t fc);
+
+    void paragraph(std::u16string &text, char16_t mark, const ParaProps &props);
+
+    Span m_wd;
+    Span m_table;
+    std::size_t m_rgFcLcb = 0;
+    std::size_t m_fcLcbCount = 0;
+    std::uint32_t m_ccpText = 0;
+    std::vector<Piece> m_pieces;
+    std::vector<Span> m_prcs;
+    std::vector<std::uint32_t> m_bteFc;
+    std::vector<std::uint32_t> m_btePn;
+    std::size_t m_lastPage = 0;
+    TableBuilder m_builder;
+};
+
+bool Word97::fcLcb(std::size_t index, std::uint32_t &fc, std::uint32_t &lcb) const
+{
+    if (index >= m_fcLcbCount)
+        return false;
+    fc = le32(m_wd, m_rgFcLcb + 8 * index);
+    lcb = le32(m_wd, m_rgFcLcb + 8 * index + 4);
+    return true;
+}
+
+bool Word97::readPieces(std::string &error)
+{
+    std::uint32_t fc = 0, lcb = 0;
+    if (!fcLcb(33, fc, lcb) || !has(m_table, fc, lcb) || lcb == 0) {
+        error = msg::kDamaged;
+        return false;
+    }
+    const Span clx = m_table.subspan(fc, lcb);
+    std::size_t i = 0;
+    while (i < clx.size() && clx[i] == 0x01) {
+        if (!has(clx, i + 1, 2))
+            break;
+        const std::size_t cb = le16(clx, i + 1);
+        if (!has(clx, i + 3, cb))
+            break;
+        m_prcs.push_back(clx.subspan(i + 3, cb));
+        i += 3 + cb;
+    }
+    if (i >= clx.size() || clx[i] != 0x02 || !has(clx, i + 1, 4)) {
+        error = msg::kDamaged;
+        return false;
+    }
+    const std::uint32_t plcSize = le32(clx, i + 1);
+    if (!has(clx, i + 5, plcSize) || plcSize < 4) {
+        error = msg::kDamaged;
+        return false;
+    }
+    const Span plc = clx.subspan(i + 5, plcSize);
+    const std::size_t n = (plc.size() - 4) / 12;
+    std::uint64_t total = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t cpStart = le32(plc, 4 * k);
+        const std::uint32_t cpEnd = le32(plc, 4 * (k + 1));
+        const Span pcd = plc.subspan(4 * (n + 1) + 8 * k, 8);
+        const std::uint32_t fcRaw = le32(pcd, 2);
+        Piece p{cpStart, cpEnd, 0, (fcRaw & 0x40000000u) != 0, le16(pcd, 6)};
+        p.offset = p.compressed ? (fcRaw & 0x3FFFFFFFu) / 2 : (fcRaw & 0x3FFFFFFFu);
+        if (cpEnd < cpStart || !has(m_wd, p.offset, std::uint64_t(cpEnd - cpStart) * (p.compressed ? 1 : 2))) {
+            error = msg::kDamaged;
+            return false;
+        }
+        // Pieces of a sound file never share bytes, so their text together
+        // is no longer than the stream.
+        total += cpEnd - cpStart;
+        if (total > m_wd.size()) {
+            error = msg::kDamaged;
+            return false;
+        }
+        m_pieces.push_back(p);
+    }
+    return true;
+}
+
+ParaProps Word97::propsAt(std::uint32_t fc)
+{
+    // Which FKP page covers the position; paragraphs come in order, so
+    // usually the page of the one before.
+    std::size_t k = m_lastPage;
+    if (!(k + 1 < m_bteFc.size() && fc >= m_bteFc[k] && fc < m_bteFc[k + 1])) {
+        const auto it = std::upper_bound(m_bteFc.begin(), m_bteFc.end(), fc);
+        if (it == m_bteFc.begin() || it == m_bteFc.end())
+            return {};
+        k = std::size_t(it - m_bteFc.begin()) - 1;
+        m_lastPage = k;
+    }
+    if (k >= m_btePn.size() || !has(m_wd, std::uint64_t(m_btePn[k]) * 512, 512))
+        return {};
+    const Span fkp = m_wd.subspan(std::size_t(m_btePn[k]) * 512, 512);
+    const std::size_t crun = std::min<std::size_t>(fkp[511], 101);
+    if (crun == 0 || 4 * (crun + 1) + 13 * crun > 511)
+        return {};
+    // The run of the page that holds the position.
+    std::size_t lo = 0, hi = crun;
+    if (fc < le32(fkp, 0) || fc >= le32(fkp, 4 * crun))
+        return {};
+    while (hi - lo > 1) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (le32(fkp, 4 * mid) <= fc)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    ParaProps props;
+    const std::size_t off = std::size_t(fkp[4 * (crun + 1) + 13 * lo]) * 2;
+    if (off == 0 || off >= 511)
+        return props;
+    std::size_t start = off + 1;
+    std::size_t len = fkp[off] ? std::size_t(fkp[off]) * 2 - 1 : 0;
+    if (fkp[off] == 0 && off + 1 < 511) {
+        len = std::size_t(fkp[off + 1]) * 2;
+        start = off + 2;
+    }
+    if (start + len > 511)
+        len = start < 511 ? 511 - start : 0;
+    if (len > 2) // istd first
+        applySprms(fkp.subspan(start + 2, len - 2), props);
+    return props;
+}
+
+void Word97::paragraph(std::u16string &text, char16_t mark, const ParaProps &props)
+{
+    const int level = props.level();
+    if (level == 0) {
+        m_builder.paragraphOutside();
+    } else if (level == 1) {
+        if (mark == 0x07 && props.ttp) {
+            m_builder.rowEnd(1);
+        } else {
+            m_builder.text(text, 1);
+            if (mark == 0x07)
+                m_builder.cellEnd(1);
+            else
+                m_builder.paragraphInCell(1);
+        }
+    } else {
+        m_builder.text(text, level);
+        if (props.innerTtp)
+            m_builder.rowEnd(level);
+        else if (props.innerCell || mark == 0x07)
+            m_builder.cellEnd(level);
+        else
+            m_builder.paragraphInCell(level);
+    }
+    text.clear();
+}
+
+bool Word97::parse(std::string &error)
+{
+    // FibBase, then the counted arrays fibRgW, fibRgLw and fibRgFcLcb.
+    if (!has(m_wd, 0, 34)) {
+        error = msg::kDamaged;
+        return false;
+    }
+    std::size_t pos = 32;
+    const std::size_t csw = le16(m_wd, pos);
+    pos += 2 + 2 * csw;
+    if (!has(m_wd, pos, 2)) {
+        error = msg::kDamaged;
+        return false;
+    }
+    const std::size_t cslw = le16(m_wd, pos);
+    const std::size_t rgLw = pos + 2;
+    pos = rgLw + 4 * cslw;
+    if (cslw < 4 || !has(m_wd, pos, 2)) {
+        error = msg::kDamaged;
+        return false;
+    }
+    m_ccpText = le32(m_wd, rgLw + 12);
+    m_fcLcbCount = le16(m_wd, pos);
+    m_rgFcLcb = pos + 2;
+    if (!has(m_wd, m_rgFcLcb, 8 * std::uint64_t(m_fcLcbCount)))
+        m_fcLcbCount = (m_wd.size() - std::min(m_wd.size(), m_rgFcLcb)) / 8;
+    if (!readPieces(error))
+        return false;
+
+    std::uint32_t fc = 0, lcb = 0;
+    if (fcLcb(13, fc, lcb) && has(m_table, fc, lcb) && lcb >= 4) {
+        const Span plc = m_table.subspan(fc, lcb);
+        const std::size_t n = (plc.size() - 4) / 8;
+        for (std::size_t k = 0; k <= n; ++k)
+            m_bteFc.push_back(le32(plc, 4 * k));
+        for (std::size_t k = 0; k < n; ++k)
+            m_btePn.push_back(le32(plc, 4 * (n + 1) + 4 * k) & 0x3FFFFF);
+    }
+
+    const SingleByteCodepage &cp1252 = codepage(1252);
+    std::u16string text;
+    int hiddenFields = 0; // open fields whose instructions are being read
+    std::vector<bool> fieldInResult;
+    constexpr std::uint32_t kBlock = 4096;
+    std::u16string chunk;
+    for (const Piece &piece : m_pieces) {
+        if (piece.cpStart >= m_ccpText)
+            break;
+        const std::uint32_t end = std::min(piece.cpEnd, m_ccpText);
+        ParaProps pieceProps;
+        bool pieceHasProps = false;
+        if (piece.prm & 1) {
+            const std::size_t index = piece.prm >> 1;
+            if (index < m_prcs.size()) {
+                applySprms(m_prcs[index], pieceProps);
+                pieceHasProps = true;
+            }
+        }
+        // The piece's characters a block at a time; runs of plain text are
+        // copied whole and only the marks below 0x20 are looked at.
+        const std::uint32_t total = end - piece.cpStart;
+        for (std::uint32_t blockStart = 0; blockStart < total; blockStart += kBlock) {
+        const std::uint32_t count = std::min(kBlock, total - blockStart);
+        chunk.resize(count);
+        const std::uint8_t *src = m_wd.data() + piece.offset + (piece.compressed ? blockStart : 2 * blockStart);
+        if (piece.compressed) {
+            for (std::uint32_t k = 0; k < count; ++k)
+                chunk[k] = cp1252[src[k]];
+        } else {
+            for (std::uint32_t k = 0; k < count; ++k)
+                chunk[k] = char16_t(src[2 * k] | (src[2 * k + 1] << 8));
+        }
+        std::uint32_t runStart = 0;
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const char16_t c = chunk[k];
+            if (c >= 0x20)
+                continue;
+            if (hiddenFields == 0 && k > runStart)
+                text.append(chunk, runStart, k - runStart);
+            runStart = k + 1;
+            switch (c) {
+            case 0x13:
+                fieldInResult.push_back(false);
+                ++hiddenFields;
+                continue;
+            case 0x14:
+                if (!fieldInResult.empty() && !fieldInResult.back()) {
+                    fieldInResult.back() = true;
+                    --hiddenFields;
+                }
+                continue;
+            case 0x15:
+                if (!fieldInResult.empty()) {
+                    if (!fieldInResult.back())
+                        --hiddenFields;
+                    fieldInResult.pop_back();
+                }
+                continue;
+            default:
+                break;
+            }
+            if (c == 0x0D || c == 0x07) {
+                const std::uint32_t at = blockStart + k;
+                const std::uint32_t fcHere = piece.offset + (piece.compressed ? at : 2 * at);
+                ParaProps props = propsAt(fcHere);
+                if (pieceHasProps) {
+                    if (pieceProps.inTable) props.inTable = true;
+                    if (pieceProps.ttp) props.ttp = true;
+                    if (pieceProps.itap >= 0) props.itap = pieceProps.itap;
+                    if (pieceProps.innerCell) props.innerCell = true;
+                    if (pieceProps.innerTtp) props.innerTtp = true;
+                }
+                paragraph(text, c, props);
+                continue;
+            }
+            if (hiddenFields > 0)
+                continue;
+            switch (c) {
+            case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x08: case 0x1F:
+                break; // pictures, notes' marks, drawn objects, optional hyphens
+            case 0x1E:
+                text.push_back(u'-');
+                break;
+            case 0x0C:
+            case 0x0E:
+                text.push_back(u' ');
+                break;
+            default:
+                text.push_back(c);
+            }
+        }
+        if (hiddenFields == 0 && count > runStart)
+            text.append(chunk, runStart, count - runStart);
+        }
+    }
+    m_builder.finish();
+    return true;
+}
+
+// Word 6/95: 8-bit text in the document language's code page; tables are
+// found by their cell marks: a cell ends with a cell mark, a row with a
+// second cell mark right after the last cell's.
+void textTables(std::u16string_view text, TableBuilder &builder)
+{
+    std::u16string segment;
+    bool inRow = false;
+    bool lastWasCell = false;
+    for (char16_t c : text) {
+        if (c == 0x07) {
+            if (lastWasCell && segment.empty()) {
+                builder.rowEnd(1);
+                inRow = false;
+                lastWasCell = false;
+            } else {
+                builder.text(segment, 1);
+                builder.cellEnd(1);
+                inRow = true;
+                lastWasCell = true;
+            }
+            segment.clear();
+        } else if (c == 0x0D) {
+            if (inRow) {
+                builder.text(segment, 1);
+                builder.paragraphInCell(1);
+            } else {
+                builder.paragraphOutside();
+            }
+            lastWasCell = false;
+            segment.clear();
+        } else if (c == 0x13 || c == 0x14 || c == 0x15 || c == 0x01 || c == 0x08 || c == 0x1F) {
+            // field marks and objects
+        } else {
+            segment.push_back(c);
+        }
+    }
+    builder.finish();
+}
+
+} // namespace
+
+std::unique_ptr<TableSource> openWordStreams(const std::vector<std::uint8_t> &wordDocument,
+                                             const std::vector<std::uint8_t> &table, std::string &error)
+{
+    const Span wd(wordDocument);
+    if (!has(wd, 0, 32)) {
+        error = msg::kDamaged;
+        return nullptr;
+    }
+    const std::uint16_t ident = le16(wd, 0);
+    const std::uint16_t nFib = le16(wd, 2);
+    const std::uint16_t flags = le16(wd, 10);
+    if (flags & 0x0100) {
+        error = msg::kEncrypted;
+        return nullptr;
+    }
+    if (ident == 0xA5DC || (nFib >= 101 && nFib <= 105)) {
+        // Word 6/95.
+        const std::uint32_t fcMin = le32(wd, 0x18);
+        const std::uint32_t fcMac = le32(wd, 0x1C);
+        std::uint32_t length = has(wd, 0x34, 4) ? le32(wd, 0x34) : 0;
+        if (flags & 0x0004 || !has(wd, fcMin, length))
+            length = fcMac > fcMin ? fcMac - fcMin : 0;
+        if (!has(wd, fcMin, length)) {
+            error = msg::kDamaged;
+            return nullptr;
+        }
+        const int cp = codepageForLanguage(le16(wd, 6));
+        const std::u16string text = codepage(cp).decode(
+            std::string_view(reinterpret_cast<const char *>(wd.data() + fcMin), length));
+        TableBuilder builder;
+        textTables(text, builder);
+        return std::make_unique<DocTablesSource>(std::move(builder.tables));
+    }
+    if (ident != 0xA5EC || nFib < 0xC1) {
+        error = msg::kNotDocument;
+        return nullptr;
+    }
+    Word97 doc(wd, Span(table));
+    if (!doc.parse(error))
+        return nullptr;
+    return std::make_unique<DocTablesSource>(doc.takeTables());
+}
+
+std::unique_ptr<TableSource> openWordDocument(const Ole2File &file, std::string &error)
+{
+    std::vector<std::uint8_t> wd;
+    if (!file.has("WordDocument")) {
+        error = file.has("EncryptionInfo") || file.has("EncryptedPackage") ? msg::kEncrypted : msg::kNotDocument;
+        return nullptr;
+    }
+    if (!file.read("WordDocument", wd, error)) {
+        error = msg::kDamaged;
+        return nullptr;
+    }
+    std::vector<std::uint8_t> table;
+    if (wd.size() >= 12) {
+        const std::uint16_t flags = std::uint16_t(wd[10] | (wd[11] << 8));
+        const std::uint16_t ident = std::uint16_t(wd[0] | (wd[1] << 8));
+        if (ident == 0xA5EC && !(flags & 0x0100)) {
+            const char *name = (flags & 0x0200) ? "1Table" : "0Table";
+            if (!file.read(name, table, error)) {
+                error = msg::kDamaged;
+                return nullptr;
+            }
+        }
+    }
+    return openWordStreams(wd, table, error);
+}
+
+} // namespace docbridge

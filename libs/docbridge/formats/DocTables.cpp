@@ -1,0 +1,119 @@
+#include "DocTables.h"
+
+#include <algorithm>
+
+namespace docbridge {
+
+void TableBuilder::text(std::u16string_view text, int level)
+{
+    if (level <= 0)
+        return;
+    m_open = true;
+    m_cell += text;
+    if (!text.empty())
+        m_addedTail = 0;
+}
+
+void TableBuilder::append(char16_t mark)
+{
+    m_cell.push_back(mark);
+    ++m_addedTail;
+}
+
+void TableBuilder::trimAdded()
+{
+    m_cell.resize(m_cell.size() - std::min(m_addedTail, m_cell.size()));
+    m_addedTail = 0;
+}
+
+void TableBuilder::separate()
+{
+    if (!m_cell.empty() && m_cell.back() != u' ')
+        append(u' ');
+}
+
+void TableBuilder::addCell()
+{
+    trimAdded();
+    if (!m_cell.empty()) {
+        m_table.cells.push_back({m_table.rows, m_col, std::uint32_t(m_table.text.size()), std::uint32_t(m_cell.size())});
+        m_table.text += m_cell;
+    }
+    m_cell.clear();
+    ++m_col;
+}
+
+void TableBuilder::paragraphInCell(int level)
+{
+    if (level <= 0) {
+        paragraphOutside();
+        return;
+    }
+    m_open = true;
+    if (level == 1)
+        append(u'\n');
+    else
+        separate();
+}
+
+void TableBuilder::paragraphOutside()
+{
+    if (!m_open)
+        return;
+    // Text left after the last row mark still makes a row of its own.
+    trimAdded();
+    if (!m_cell.empty() || m_col > 0) {
+        if (!m_cell.empty())
+            addCell();
+        ++m_table.rows;
+    }
+    if (m_table.rows > 0)
+        tables.push_back(std::move(m_table));
+    m_table = DocTable{};
+    m_cell.clear();
+    m_addedTail = 0;
+    m_col = 0;
+    m_open = false;
+}
+
+void TableBuilder::cellEnd(int level)
+{
+    m_open = true;
+    if (level > 1) {
+        separate();
+        return;
+    }
+    addCell();
+}
+
+void TableBuilder::rowEnd(int level)
+{
+    m_open = true;
+    if (level > 1) {
+        separate();
+        return;
+    }
+    trimAdded();
+    if (!m_cell.empty())
+        addCell();
+    m_cell.clear();
+    ++m_table.rows;
+    m_col = 0;
+}
+
+void TableBuilder::finish() { paragraphOutside(); }
+
+bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
+{
+    if (number < 1 || number > count()) {
+        error = "no such table";
+        return false;
+    }
+    const DocTable &table = m_tables[std::size_t(number - 1)];
+    const std::u16string_view text = table.text;
+    for (const DocTable::Cell &c : table.cells)
+        sink.cell(c.row, c.col, text.substr(c.offset, c.length));
+    return true;
+}
+
+} // namespace docbridge

@@ -1,0 +1,72 @@
+// The tables of a word-processor document, built while its text is walked
+// in document order: top-level tables only, a nested table's text flattened
+// into the cell that holds it, a row ended only by a row mark.
+#pragma once
+
+#include "Tables.h"
+
+#include <string>
+#include <vector>
+
+namespace docbridge {
+
+// One table: the texts of its cells one after another in one string.
+struct DocTable {
+    struct Cell {
+        std::uint32_t row, col, offset, length;
+    };
+    std::u16string text;
+    std::vector<Cell> cells; // the cells that hold text, in order
+    std::uint32_t rows = 0;
+};
+
+class TableBuilder
+{
+public:
+    // Text of a cell at nesting level `level` (1: the top-level table's own
+    // cell, more: a nested table inside it). Text outside tables (level 0)
+    // is dropped.
+    void text(std::u16string_view text, int level);
+    // A paragraph ends inside a cell (a line break in the cell's text).
+    void paragraphInCell(int level);
+    // A paragraph ends outside any table: an open table is complete.
+    void paragraphOutside();
+    // A cell mark at `level`; at level 1 the top-level cell is complete, a
+    // nested one only separates texts.
+    void cellEnd(int level);
+    // A row mark at `level`; at level 1 the row is complete.
+    void rowEnd(int level);
+    void finish();
+
+    std::vector<DocTable> tables;
+
+private:
+    void separate();
+    void append(char16_t mark);
+    void trimAdded();
+    void addCell();
+
+    DocTable m_table;
+    std::uint32_t m_col = 0;
+    std::u16string m_cell;
+    // Characters at the cell's end that the builder put there itself (line
+    // breaks between paragraphs, spaces between nested cells).
+    std::size_t m_addedTail = 0;
+    bool m_open = false;
+};
+
+// A TableSource over tables already built.
+class DocTablesSource final : public TableSource
+{
+public:
+    explicit DocTablesSource(std::vector<DocTable> tables)
+        : m_tables(std::move(tables)) {}
+    int count() const override { return int(m_tables.size()); }
+    TableInfo info(int) const override { return {}; }
+    bool read(int number, CellSink &sink, std::string &error) override;
+
+private:
+    std::vector<DocTable> m_tables;
+};
+
+} // namespace docbridge

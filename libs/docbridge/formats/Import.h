@@ -1,0 +1,66 @@
+// From the cells of one sheet or table to records the program's table can
+// hold.
+//
+// - A record's fields come from the columns whose titles in the first
+//   non-blank row are "Ф.И.О." (or "ФИО"), "Адрес", "Телефон" and
+//   "Примечание" (any case; that row is then skipped); when that row holds
+//   none of them, from the four columns starting at the leftmost column
+//   that holds anything.
+// - Wholly blank rows are skipped; the rest keep their order.
+// - Control characters (line breaks, tabs) become spaces, characters
+//   outside Windows-1251 become '?', and each field is cut to 100
+//   characters; rows beyond the table's capacity are left out. The report
+//   counts each kind of change.
+#pragma once
+
+#include "Tables.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace docbridge {
+
+inline constexpr int kFieldLength = 100;
+inline constexpr int kMaxFields = 4;
+
+struct ImportReport {
+    std::int32_t rowsSkipped = 0;
+    std::int32_t cellsCut = 0;
+    std::int32_t cellsReplaced = 0;
+    std::int32_t cellsControls = 0;
+};
+
+// One field: at most 100 Windows-1251 characters, kept in place.
+struct Field {
+    std::uint8_t length = 0;
+    char text[kFieldLength];
+    std::string_view view() const { return {text, length}; }
+};
+using Record = std::array<Field, kMaxFields>;
+
+struct ImportResult {
+    std::vector<Record> records; // the first `fields` fields of each are used
+    int fields = 0;
+    ImportReport report;
+};
+
+enum class SourceKind { Spreadsheet, Document };
+
+// Reads table `number` (from 1) of the source. maxRecords: how many records
+// the table takes; fields: how many fields a record has (at most 4).
+bool importTable(TableSource &source, SourceKind kind, int number, int maxRecords, int fields, ImportResult &result,
+                 std::string &error);
+
+// One cell's text as a field: the flags say what had to change.
+struct FieldFlags {
+    bool cut = false;
+    bool replaced = false;
+    bool controls = false;
+};
+void toField(std::u16string_view text, Field &field, FieldFlags &flags);
+std::string toField(std::u16string_view text, FieldFlags &flags);
+
+} // namespace docbridge

@@ -1,0 +1,161 @@
+// From a sheet's cells to the table's records: columns by their titles or
+// the first four, blank rows skipped, the table's capacity and field length
+// kept, and a report of every change.
+#include "Import.h"
+#include "Open.h"
+
+#include "OfficeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace officetest;
+using Records = std::vector<std::vector<std::string>>;
+
+namespace {
+
+// A sheet held in memory; cells are handed out in the order given.
+class Sheet final : public docbridge::TableSource
+{
+public:
+    struct Cell {
+        std::uint32_t row, col;
+        std::u16string text;
+    };
+    explicit Sheet(std::vector<Cell> cells, docbridge::TableKind kind = docbridge::TableKind::Cells)
+        : m_cells(std::move(cells)), m_kind(kind) {}
+    int count() const override { return 1; }
+    docbridge::TableInfo info(int) const override { return {u"Лист", m_kind}; }
+    bool read(int, docbridge::CellSink &sink, std::string &) override
+    {
+        for (const Cell &c : m_cells)
+            sink.cell(c.row, c.col, c.text);
+        return true;
+    }
+
+private:
+    std::vector<Cell> m_cells;
+    docbridge::TableKind m_kind;
+};
+
+Records utf8Records(const docbridge::ImportResult &result)
+{
+    Records out;
+    for (const auto &record : result.records) {
+        out.emplace_back();
+        for (int f = 0; f < result.fields; ++f)
+            out.back().push_back(utf8(std::string(record[std::size_t(f)].view())));
+    }
+    return out;
+}
+
+TEST(Import, ColumnsFollowTheirTitlesAndEveryChangeIsCounted)
+{
+    const auto bytes = fixture("book.xls");
+    std::string error;
+    auto book = docbridge::openSpreadsheet(bytes, error);
+    ASSERT_TRUE(book) << error;
+    docbridge::ImportResult result;
+    ASSERT_TRUE(docbridge::importTable(*book, docbridge::SourceKind::Spreadsheet, 1, 4999, 4, result, error)) << error;
+    // Titles "Телефон", "ФИО", "примечание", "АДРЕС" in that order; the blank
+    // row is gone; the long note is cut, the line break a space, the Chinese
+    // characters question marks.
+    const Records expected = {
+        {"Иванов Иван Иванович", "г. Москва, ул. Тверская, д. 1", "234-56-78", "Друг детства"},
+        {"Петрова Анна", "г. Санкт-Петербург", "0123456", ""},
+        {"Сидоров Пётр", "Казань", "", repeat("Я", 100)},
+        {"Ёлкин Ежи", "Минск", "", "строка1 строка2"},
+        {"Чжан ??", "Пекин", "", ""},
+    };
+    EXPECT_EQ(utf8Records(result), expected);
+    EXPECT_EQ(result.report.rowsSkipped, 0);
+    EXPECT_EQ(result.report.cellsCut, 1);
+    EXPECT_EQ(result.report.cellsReplaced, 1);
+    EXPECT_EQ(result.report.cellsControls, 1);
+}
+
+TEST(Import, WithoutTitlesTheFourColumnsFromTheLeftmostUsedOne)
+{
+    Sheet sheet({{2, 3, u"Адресов"}, {2, 2, u"Иванов"}, {2, 5, u"прим"}, {2, 6, u"лишняя"}, {4, 4, u"555"},
+                 {5, 1, u"слева от таблицы"}});
+    // Column 1 holds something, so columns 1-4 are taken.
+    docbridge::ImportResult result;
+    std::string error;
+    ASSERT_TRUE(docbridge::importTable(sheet, docbridge::SourceKind::Spreadsheet, 1, 10, 4, result, error));
+    const Records expected = {{"", "Иванов", "Адресов", ""}, {"", "", "", "555"}, {"слева от таблицы", "", "", ""}};
+    EXPECT_EQ(utf8Records(result), expected);
+}
+
+TEST(Import, TitleSpellingsAnyCase)
+{
+    const std::vector<std::pair<std::u16string, int>> titles = {
+        {u"ФИО", 0}, {u"ф.и.о.", 0}, {u"Ф. И. О.", 0}, {u"адрес", 1}, {u"ТЕЛЕФОН", 2}, {u"Примечание", 3}};
+    for (const auto &[title, field] : titles) {
+        Sheet sheet({{0, 5, title}, {1, 5, u"значение"}});
+        docbridge::ImportResult result;
+        std::string error;
+        ASSERT_TRUE(docbridge::importTable(sheet, docbridge::SourceKind::Document, 1, 10, 4, result, error));
+        ASSERT_EQ(result.records.size(), 1u) << utf16ToUtf8(title);
+        EXPECT_EQ(utf8(std::string(result.records[0][std::size_t(field)].view())), "значение") << utf16ToUtf8(title);
+    }
+}
+
+TEST(Import, RowsBeyondCapacityAreLeftOutWhateverOrderCellsCome)
+{
+    std::vector<Sheet::Cell> cells;
+    for (int r = 9; r >= 0; --r) // the last rows first
+        cells.push_back({std::uint32_t(r), 0, u"запись " + docbridge::utf8ToUtf16(std::to_string(r))});
+    cells.push_back({9, 1, u"ещё"});
+    Sheet sheet(cells);
+    docbridge::ImportResult result;
+    std::string error;
+    ASSERT_TRUE(docbridge::importTable(sheet, docbridge::SourceKind::Spreadsheet, 1, 3, 4, result, error));
+    const Records expected = {{"запись 0", "", "", ""}, {"запись 1", "", "", ""}, {"запись 2", "", "", ""}};
+    EXPECT_EQ(utf8Records(result), expected);
+    EXPECT_EQ(result.report.rowsSkipped, 7);
+}
+
+TEST(Import, FieldTextsBecomeTheCodePagesCharacters)
+{
+    struct Case {
+        std::u16string in;
+        const char *out;
+        bool cut, replaced, controls;
+    };
+    const Case cases[] = {
+        {u"Ёж №5 «ok» – €", "Ёж №5 «ok» – €", false, false, false},
+        {u"a\r\nb\tc\nd", "a b c d", false, false, true},
+        {u"\U0001F600 and \u4E2D", "? and ?", false, true, false},
+        {std::u16string(101, u'ж'), nullptr, true, false, false},
+        {std::u16string(100, u'ж'), nullptr, false, false, false},
+    };
+    for (const Case &c : cases) {
+        docbridge::FieldFlags flags;
+        const std::string field = docbridge::toField(c.in, flags);
+        if (c.out)
+            EXPECT_EQ(utf8(field), c.out);
+        else
+            EXPECT_EQ(field.size(), 100u);
+        EXPECT_EQ(flags.cut, c.cut) << utf16ToUtf8(c.in);
+        EXPECT_EQ(flags.replaced, c.replaced) << utf16ToUtf8(c.in);
+        EXPECT_EQ(flags.controls, c.controls) << utf16ToUtf8(c.in);
+    }
+}
+
+TEST(Import, ChoosingASheetThatHoldsNoTableSaysWhy)
+{
+    std::string error;
+    docbridge::ImportResult result;
+    Sheet sheet({{0, 0, u"x"}});
+    EXPECT_FALSE(docbridge::importTable(sheet, docbridge::SourceKind::Spreadsheet, 2, 10, 4, result, error));
+    EXPECT_EQ(error, "Листов в книге: 1. Листа с номером 2 нет");
+    EXPECT_FALSE(docbridge::importTable(sheet, docbridge::SourceKind::Document, 0, 10, 4, result, error));
+    EXPECT_EQ(error, "Таблиц в документе: 1. Таблицы с номером 0 нет");
+
+    const auto bytes = fixture("chart-sheet.xls");
+    auto book = docbridge::openSpreadsheet(bytes, error);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(docbridge::importTable(*book, docbridge::SourceKind::Spreadsheet, 2, 10, 4, result, error));
+    EXPECT_EQ(error, "Лист 2 («Диаграмма1») — диаграмма: в нём нет ячеек");
+}
+
+} // namespace
