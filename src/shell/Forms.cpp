@@ -1,7 +1,13 @@
 #include "shell/Forms.h"
 
 #include "editing/FieldChecks.h"
+#include "editing/uAdd.h"
+#include "editing/uChange.h"
+#include "editing/uDel.h"
+#include "editing/uLook.h"
 #include "office/DocbridgeLibrary.h"
+#include "platform/Modal.h"
+#include "search/uSort.h"
 #include "shell/FileCommands.h"
 #include "shell/uExit.h"
 #include "shell/uMain.h"
@@ -22,15 +28,28 @@ void CreateForms()
 {
     ConnectServices();
     new TMainForm; // sets MainForm
-    // TAddForm
-    // TDelForm
-    // TChangeForm
-    // TSortForm
+    new TAddForm; // sets AddForm
+    MainForm->AddDialog = [] { Modal::showModal(AddForm); };
+    new TDelForm; // sets DelForm
+    MainForm->DeleteDialog = [](int selectedRow) {
+        DelForm->SelectedRow = selectedRow;
+        Modal::showModal(DelForm);
+    };
+    new TChangeForm; // sets ChangeForm
+    MainForm->ChangeDialog = [] { Modal::showModal(ChangeForm); };
+    new TSortForm; // sets SortForm
+    MainForm->SortDialog = [](int sortBy, int direction) { SortForm->Open(sortBy, direction); };
     // TFindForm
     // TSettingsForm
     new TExitForm; // sets ExitForm
     // TResultOUT
-    // TLookForm
+    new TLookForm; // sets LookForm
+    MainForm->RecordViewer = [] { LookForm->mnuViewClick(); };
+    LookForm->ChangeCommand = [] {
+        if (MainForm->ChangeDialog)
+            MainForm->ChangeDialog();
+    };
+    LookForm->DeleteCommand = [] { MainForm->DelClick(); };
     // TXLImportForm
     // TWordImportForm
     // TXLExportForm
@@ -46,6 +65,11 @@ void CreateForms()
 // In the reverse order of creation.
 void DestroyForms()
 {
+    delete LookForm; // clears LookForm
     delete ExitForm; // clears ExitForm
+    delete SortForm; // clears SortForm
+    delete ChangeForm; // clears ChangeForm
+    delete DelForm; // clears DelForm
+    delete AddForm; // clears AddForm
     delete MainForm; // clears MainForm
 }
