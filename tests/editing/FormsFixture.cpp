@@ -8,6 +8,7 @@
 #include "support/ProgramState.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 void FormsFixture::SetUp()
 {
@@ -40,4 +41,14 @@ QStringList FormsFixture::Names()
     for (const QStringList &record : Records())
         names.append(record[0]);
     return names;
+}
+
+void TypeKeys(QWidget *widget, const QString &text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
 }

@@ -7,6 +7,11 @@
 #include <QStringList>
 
 class QDialog;
+class QWidget;
+
+// Types text into widget key by key, as a keyboard with every letter would
+// (QTest's own typing knows only Latin-1).
+void TypeKeys(QWidget *widget, const QString &text);
 
 // The program's windows as start-up creates them, the main window shown
 // and active over an empty table, every dialog seam in test mode.
