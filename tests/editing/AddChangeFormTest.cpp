@@ -227,11 +227,11 @@ TEST_F(AddFormTest, FieldsTakeOnlyWhatTheFileCanHoldAndComeBackAfterASaveAndALoa
 
 TEST_F(ChangeFormTest, OpensOnTheCurrentRecordAndChangesItAfterYes)
 {
-    SetRecords({{"Антонов", "Москва", "111-11-11", "друг"}, {"Борисов", "Омск", "222-22-22", ""}});
+    SetRecords({{"Антонов", "Москва", "111-11-11", "друг"}, {"Борисов", "Омск", "222-22-22", "сосед"}});
     Table().setRow(2);
     MessageBoxes::setNextAnswer(MsgResult::Yes);
     OnNextDialog<TChangeForm>([](TChangeForm *form) {
-        EXPECT_EQ(form->Texts(), QStringList({"Борисов", "Омск", "222-22-22", ""}));
+        EXPECT_EQ(form->Texts(), QStringList({"Борисов", "Омск", "222-22-22", "сосед"}));
         Type(form->Col2Edit, QStringLiteral("Тверь"));
         Type(form->Col4Edit, QString()); // an emptied field empties its cell
         Type(form->Col1Edit, QStringLiteral("Борисова"));
