@@ -124,7 +124,6 @@ void TLookForm::mnuViewClick()
     LastRow = Table().rowCount() - 2;
     ShowRecord();
     show();
-    raise();
     activateWindow();
     FormActivate();
 }
