@@ -17,9 +17,18 @@ void Refuse(const QString &text, const QString &caption)
     MessageBoxes::show(text, caption, MsgIcon::Error);
 }
 
-// Both checks run, telephone first, before either message; the module is
-// released before the messages. True when both passed.
-bool FieldsAccepted(const QString &FIO, const QString &Tel)
+void WriteFields(StringGrid &grid, int row, const QString &FIO, const QString &Address, const QString &Tel,
+                 const QString &Note)
+{
+    grid.setCell(FIOColumn, row, FIO);
+    grid.setCell(AddressColumn, row, Address);
+    grid.setCell(TelColumn, row, Tel);
+    grid.setCell(NoteColumn, row, Note);
+}
+
+} // namespace
+
+bool CheckRecordFields(const QString &FIO, const QString &Tel)
 {
     bool telOk = false;
     bool fioOk = false;
@@ -42,17 +51,6 @@ bool FieldsAccepted(const QString &FIO, const QString &Tel)
     return fioOk && telOk;
 }
 
-void WriteFields(StringGrid &grid, int row, const QString &FIO, const QString &Address, const QString &Tel,
-                 const QString &Note)
-{
-    grid.setCell(FIOColumn, row, FIO);
-    grid.setCell(AddressColumn, row, Address);
-    grid.setCell(TelColumn, row, Tel);
-    grid.setCell(NoteColumn, row, Note);
-}
-
-} // namespace
-
 bool AddEntry(const QString &FIO, const QString &Address, const QString &Tel, const QString &Note)
 {
     StringGrid &grid = Table();
@@ -62,7 +60,7 @@ bool AddEntry(const QString &FIO, const QString &Address, const QString &Tel, co
                QStringLiteral("Превышен лимит добавления"));
         return false;
     }
-    if (!FieldsAccepted(FIO, Tel))
+    if (!CheckRecordFields(FIO, Tel))
         return false;
 
     // The blank last row takes the record; a new blank row follows it.
@@ -84,7 +82,7 @@ bool ChangeEntry(const QString &FIO, const QString &Address, const QString &Tel,
                QStringLiteral("Превышен лимит удаления"));
         return false;
     }
-    if (!FieldsAccepted(FIO, Tel))
+    if (!CheckRecordFields(FIO, Tel))
         return false;
     StringGrid &grid = Table();
     grid.beginUpdate();

@@ -10,6 +10,12 @@ class QWidget;
 // reports its own refusals in a message box and returns whether the table
 // changed; callers go on with their next steps either way.
 
+// The checks of a record before it is stored: Fieldcheck.dll judges the
+// telephone number, then the full name, and is released; then the full-name
+// message, then the telephone message, for what it rejected. True when both
+// passed. Without the module its refusal is shown and the result is false.
+bool CheckRecordFields(const QString &FIO, const QString &Tel);
+
 // Appends a record above the blank last row after Fieldcheck.dll accepted
 // the telephone number and the full name. Refused when the table already
 // holds MaxEntries - 1 records (before the module is loaded).
