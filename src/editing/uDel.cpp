@@ -63,14 +63,14 @@ TDelForm::TDelForm(QWidget *parent)
 
     Exit = new QPushButton(QStringLiteral("Удалить"), this);
     Exit->setObjectName(QStringLiteral("Exit"));
-    Exit->setGeometry(180, top + 20, 77, 25);
+    Exit->setGeometry(190, top + 20, 77, 25);
     Exit->setDefault(true);
     SetHint(Exit, QStringLiteral("Удаление записи"));
     connect(Exit, &QPushButton::clicked, this, &TDelForm::ExitClick);
 
     Scroll = new QScrollBar(Qt::Horizontal, this);
     Scroll->setObjectName(QStringLiteral("Scroll"));
-    Scroll->setGeometry(8, top + 52, 334, 17);
+    Scroll->setGeometry(8, top + 52, 344, 17);
     Scroll->setRange(0, 0);
     Scroll->setSingleStep(1);
     Scroll->setPageStep(1);
@@ -79,7 +79,7 @@ TDelForm::TDelForm(QWidget *parent)
 
     PreView = new QPlainTextEdit(this);
     PreView->setObjectName(QStringLiteral("PreView"));
-    PreView->setGeometry(8, top + 76, 185, 56);
+    PreView->setGeometry(8, top + 76, 170, 56);
     PreView->setReadOnly(true);
     PreView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PreView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -88,16 +88,16 @@ TDelForm::TDelForm(QWidget *parent)
     XPLabel1 = new TXPLabel(this);
     XPLabel1->setObjectName(QStringLiteral("XPLabel1"));
     XPLabel1->SetCaption(QStringLiteral("<-- Предварительный просмотр"));
-    XPLabel1->move(200, top + 88);
+    XPLabel1->move(186, top + 88);
     XPLabel2 = new TXPLabel(this);
     XPLabel2->setObjectName(QStringLiteral("XPLabel2"));
     XPLabel2->SetCaption(QStringLiteral("удаляемой записи"));
-    XPLabel2->move(200, top + 104);
+    XPLabel2->move(186, top + 104);
 
     const int panelTop = top + 146;
-    AutoSort.Create(this, QPoint(265, top + 20), QStringLiteral("Опции автоматичесокй сортировки"), panelTop, 334);
+    AutoSort.Create(this, QPoint(275, top + 20), QStringLiteral("Опции автоматичесокй сортировки"), panelTop, 344);
 
-    setFixedSize(350, panelTop + TAutoSortPanel::PanelHeight + 8);
+    setFixedSize(360, panelTop + TAutoSortPanel::PanelHeight + 8);
     MainMenu1->setGeometry(0, 0, width(), top);
 
     m_painter = std::make_unique<TOffice2003Menu>();
