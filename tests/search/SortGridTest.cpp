@@ -97,15 +97,16 @@ TEST_F(SortGridTest, AnEmptyKeyComesFirstAlsoBeforeLatinLetters)
     EXPECT_EQ(grid.cell(NumberColumn, 1), QStringLiteral("2"));
 }
 
-TEST_F(SortGridTest, RowsEqualInEveryCellKeepTheirOrder)
+TEST_F(SortGridTest, EveryCellOfTheRowCountsDownToTheLast)
 {
     Fill(grid, {QStringLiteral("Петров"), QStringLiteral("Петров"), QStringLiteral("Петров")});
     for (int r = 1; r <= 3; ++r) {
         grid.setCell(NumberColumn, r, QStringLiteral("7"));
         grid.setCell(AddressColumn, r, QString());
-        grid.setCell(NoteColumn, r, QString::number(r)); // tells them apart, compared last
     }
+    // Only the note, compared last, tells the rows apart.
     grid.setCell(NoteColumn, 1, QStringLiteral("3"));
+    grid.setCell(NoteColumn, 2, QStringLiteral("2"));
     grid.setCell(NoteColumn, 3, QStringLiteral("1"));
     SortGrid(grid, FIOColumn, true);
     EXPECT_EQ((QStringList{grid.cell(NoteColumn, 1), grid.cell(NoteColumn, 2), grid.cell(NoteColumn, 3)}),
