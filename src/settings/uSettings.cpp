@@ -117,6 +117,7 @@ TSettingsForm::TSettingsForm(TSettingsActions actions, QWidget *parent)
     EndFileName = new TXPLabel(XPPanel1);
     EndFileName->setObjectName(QStringLiteral("EndFileName"));
     EndFileName->SetAutoSize(false);
+    EndFileName->SetShowAccelChar(false); // a file name, "&" and all
     EndFileName->setGeometry(98, 39, 241, 16);
 
     Autosave = new QCheckBox(autosaveCaption(0), this);
@@ -195,7 +196,7 @@ void TSettingsForm::FormCreate()
 void TSettingsForm::SetAutoLoadName(const QString &name)
 {
     m_autoLoadName = name;
-    EndFileName->SetCaption(LiteralAmpersands(name));
+    EndFileName->SetCaption(name);
     SetWholeHint(EndFileName, name);
 }
 

@@ -1,9 +1,14 @@
 #include "shell/Forms.h"
 
 #include "editing/FieldChecks.h"
+#include "editing/uAdd.h"
+#include "editing/uChange.h"
+#include "editing/uDel.h"
+#include "editing/uLook.h"
 #include "office/DocbridgeLibrary.h"
 #include "platform/Modal.h"
 #include "print/uPrint.h"
+#include "search/uSort.h"
 #include "settings/uSettings.h"
 #include "shell/FileCommands.h"
 #include "shell/uExit.h"
@@ -27,10 +32,17 @@ void CreateForms()
 {
     ConnectServices();
     new TMainForm; // sets MainForm
-    // TAddForm
-    // TDelForm
-    // TChangeForm
-    // TSortForm
+    new TAddForm; // sets AddForm
+    MainForm->AddDialog = [] { Modal::showModal(AddForm); };
+    new TDelForm; // sets DelForm
+    MainForm->DeleteDialog = [](int selectedRow) {
+        DelForm->SelectedRow = selectedRow;
+        Modal::showModal(DelForm);
+    };
+    new TChangeForm; // sets ChangeForm
+    MainForm->ChangeDialog = [] { Modal::showModal(ChangeForm); };
+    new TSortForm; // sets SortForm
+    MainForm->SortDialog = [](int sortBy, int direction) { SortForm->Open(sortBy, direction); };
     // TFindForm
     // Reads the settings: the file label, the auto-open file, autosave.
     new TSettingsForm({[](const QString &name) {
@@ -41,7 +53,13 @@ void CreateForms()
     MainForm->SettingsDialog = [] { Modal::showModal(SettingsForm); };
     new TExitForm; // sets ExitForm
     // TResultOUT
-    // TLookForm
+    new TLookForm; // sets LookForm
+    MainForm->RecordViewer = [] { LookForm->mnuViewClick(); };
+    LookForm->ChangeCommand = [] {
+        if (MainForm->ChangeDialog)
+            MainForm->ChangeDialog();
+    };
+    LookForm->DeleteCommand = [] { MainForm->DelClick(); };
     // TXLImportForm
     // TWordImportForm
     // TXLExportForm
@@ -60,7 +78,12 @@ void CreateForms()
 void DestroyForms()
 {
     delete PrintForm; // clears PrintForm
+    delete LookForm; // clears LookForm
     delete ExitForm; // clears ExitForm
     delete SettingsForm; // clears SettingsForm
+    delete SortForm; // clears SortForm
+    delete ChangeForm; // clears ChangeForm
+    delete DelForm; // clears DelForm
+    delete AddForm; // clears AddForm
     delete MainForm; // clears MainForm
 }

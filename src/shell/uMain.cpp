@@ -183,10 +183,12 @@ void TMainForm::FormCreate()
     // Files named on the command line.
     ProcessCommandLine();
 
-    // The change commands explain how a cell is kept.
+    // The change commands explain how a cell is kept: the change dialog
+    // opens with the record's texts, and an emptied field empties its cell.
     const QString editHint = QStringLiteral(
         "Переименование записи (Alt+BkSp)\n\rЧтобы сохранить ячейку, оставьте соответству-\n\rющее поле ввода "
-        "пустым.|Переименование записи. Чтобы сохранить ячейку, оставьте соответствующее поле ввода пустым.");
+        "без изменений.|Переименование записи. Чтобы сохранить ячейку, оставьте соответствующее поле ввода без "
+        "изменений.");
     SetHint(mnuEdit, editHint);
     SetHint(pmEdit, editHint);
     SetHint(tbEditRecord, editHint);

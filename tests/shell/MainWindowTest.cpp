@@ -296,8 +296,8 @@ TEST_F(MainWindowTest, CreationWritesTitlesStateAndNumbersAndTheEditHint)
     EXPECT_EQ(Table().colWidth(FIOColumn), TextWidth(ColumnTitles[FIOColumn], Table().font()) + 5);
 
     const QString hint = QStringLiteral("Переименование записи (Alt+BkSp)\n\rЧтобы сохранить ячейку, оставьте соответству-\n\r"
-                                        "ющее поле ввода пустым.|Переименование записи. Чтобы сохранить ячейку, оставьте "
-                                        "соответствующее поле ввода пустым.");
+                                        "ющее поле ввода без изменений.|Переименование записи. Чтобы сохранить ячейку, "
+                                        "оставьте соответствующее поле ввода без изменений.");
     EXPECT_EQ(HintOf(MainForm->mnuEdit), hint);
     EXPECT_EQ(HintOf(MainForm->pmEdit), hint);
     EXPECT_EQ(HintOf(MainForm->tbEditRecord), hint);
@@ -418,7 +418,7 @@ TEST_F(MainWindowTest, StatusBarShowsTheLongPartOfTheCurrentHint)
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(MainForm->tbEditRecord, &enter);
     EXPECT_EQ(MainForm->StatusText(), QStringLiteral("Переименование записи. Чтобы сохранить ячейку, оставьте "
-                                                     "соответствующее поле ввода пустым."));
+                                                     "соответствующее поле ввода без изменений."));
     QApplication::sendEvent(MainForm->tbNew, &enter);
     EXPECT_EQ(MainForm->StatusText(), QStringLiteral("Создать файл (Ctrl+N)"));
     QEvent leave(QEvent::Leave);
@@ -468,9 +468,8 @@ TEST_F(MainWindowTest, DeleteHandsTheCurrentRowToTheDeleteDialog)
 
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowDoNothing)
 {
-    for (QAction *action : {MainForm->mnuAdd, MainForm->mnuEdit, MainForm->mnuDel, MainForm->mnuView, MainForm->mnuCut,
-                            MainForm->mnuCopy, MainForm->mnuPaste, MainForm->mnuBuffer, MainForm->mnuFindFIO,
-                            MainForm->pmSort, MainForm->MicrosoftWord1, MainForm->BHTML1, MainForm->mnuFileSettings,
+    for (QAction *action : {MainForm->mnuCut, MainForm->mnuCopy, MainForm->mnuPaste, MainForm->mnuBuffer,
+                            MainForm->mnuFindFIO, MainForm->MicrosoftWord1, MainForm->BHTML1, MainForm->mnuFileSettings,
                             MainForm->mnuHTMLHelp})
         action->trigger();
     EXPECT_TRUE(takeMessages().isEmpty());

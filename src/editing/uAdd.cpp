@@ -1,0 +1,44 @@
+#include "editing/uAdd.h"
+
+#include "editing/RecordOperations.h"
+#include "look/FormLook.h"
+
+#include <QPushButton>
+
+TAddForm *AddForm = nullptr;
+
+TAddForm::TAddForm(QWidget *parent)
+    : TRecordForm("AddForm",
+                  {QStringLiteral("Добавление записи"), QStringLiteral("Добавить!"), QStringLiteral("Добавление записи"),
+                   QStringLiteral("Добавить"), QStringLiteral("Добавление записи"), imgAdd},
+                  parent)
+{
+    AddForm = this;
+    // Its designed place on the screen.
+    move(366, 230);
+}
+
+TAddForm::~TAddForm()
+{
+    if (AddForm == this)
+        AddForm = nullptr;
+}
+
+void TAddForm::ExitClick()
+{
+    const QStringList texts = Texts();
+    const bool added = AddEntry(texts[0], texts[1], texts[2], texts[3]);
+    AutoSort.Apply();
+    // A refused record stays in the fields, to be corrected.
+    if (added)
+        ClearEdits();
+    FocusFirstEdit();
+    close();
+}
+
+void TAddForm::N3Click()
+{
+    ClearEdits();
+    FocusFirstEdit();
+    close();
+}
