@@ -1,6 +1,7 @@
 // The converters through the built module, as the program calls them: a
 // grid behind C callbacks, file names as the file system's bytes, failure
 // as a result and a message text the module frees.
+#include "support/ModuleHandle.h"
 #include "varnel_abi.h"
 
 #include "OfficeTestSupport.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@ using namespace officetest;
 
 namespace {
 
-const char *const kModulePath = VARNEL_MODULE_DIR "/Docbridge.so";
+const QString kModulePath = ModuleHandle::pathOf("Docbridge.so");
 
 // A grid of Windows-1251 texts behind the boundary's callbacks.
 struct TestGrid {
@@ -77,16 +77,11 @@ TestGrid fullTable()
 }
 
 struct Docbridge {
-    void *handle = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
-    ~Docbridge()
-    {
-        if (handle)
-            dlclose(handle);
-    }
+    ModuleHandle module{kModulePath};
     template<typename Fn>
     Fn fn(const char *name)
     {
-        return reinterpret_cast<Fn>(handle ? dlsym(handle, name) : nullptr);
+        return module.resolve<Fn>(name);
     }
     // Takes a message the module returned and frees it there.
     std::string take(VarnelText &text)
@@ -159,7 +154,7 @@ protected:
 
 TEST_F(ConvertersModule, AFullRussianTableRoundTripsThroughEveryWriter)
 {
-    ASSERT_TRUE(module.handle) << dlerror();
+    ASSERT_TRUE(module.module.isOpen()) << ModuleHandle::lastError().toStdString();
     TestGrid table = fullTable();
     std::string error;
     for (const auto &[kind, importer] : {std::pair{"xls", "ImportExcelTable"}, std::pair{"doc", "ImportWordTable"}}) {
@@ -277,7 +272,7 @@ TEST(ConvertersModuleLoading, LoadUseUnloadThreeTimes)
     for (int round = 0; round < 3; ++round) {
         {
             Docbridge module;
-            ASSERT_TRUE(module.handle) << dlerror();
+            ASSERT_TRUE(module.module.isOpen()) << ModuleHandle::lastError().toStdString();
             TestGrid grid;
             const std::string file = VARNEL_FIXTURE_DIR "/office/tables.doc";
             int32_t number = 1;
@@ -289,10 +284,7 @@ TEST(ConvertersModuleLoading, LoadUseUnloadThreeTimes)
             EXPECT_EQ(grid.cells.size(), 6u) << "4 records below the title row, then the blank last row";
             EXPECT_EQ(utf8(grid.cells[1][1]), "Иванов Иван");
         }
-        void *still = dlopen(kModulePath, RTLD_NOW | RTLD_NOLOAD);
-        EXPECT_EQ(still, nullptr) << "round " << round;
-        if (still)
-            dlclose(still);
+        EXPECT_FALSE(ModuleHandle::isLoaded(kModulePath)) << "round " << round;
     }
 }
 

@@ -1,6 +1,7 @@
 // The progress window of the built Docbridge module, driven through its
 // exports the way the program drives it: from the test's thread with no
 // event loop running.
+#include "support/ModuleHandle.h"
 #include "varnel_abi.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QStringEncoder>
 #include <QWidget>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,7 +21,7 @@
 
 namespace {
 
-const char *const kModulePath = VARNEL_MODULE_DIR "/Docbridge.so";
+const QString kModulePath = ModuleHandle::pathOf("Docbridge.so");
 
 QByteArray cp1251(const QString &text)
 {
@@ -32,35 +32,15 @@ QByteArray cp1251(const QString &text)
 }
 
 struct DocbridgeModule {
-    void *handle = nullptr;
-    SetNameProcessFn setNameProcess = nullptr;
-    NextProcFn nextProc = nullptr;
-    SetProcessValueFn setProcessValue = nullptr;
-    StepFn step = nullptr;
-    FinishFn finish = nullptr;
+    ModuleHandle module{kModulePath};
+    SetNameProcessFn setNameProcess = module.resolve<SetNameProcessFn>("SetNameProcess");
+    NextProcFn nextProc = module.resolve<NextProcFn>("NextProc");
+    SetProcessValueFn setProcessValue = module.resolve<SetProcessValueFn>("SetProcessValue");
+    StepFn step = module.resolve<StepFn>("Step");
+    FinishFn finish = module.resolve<FinishFn>("Finish");
 
-    DocbridgeModule()
-    {
-        handle = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return;
-        setNameProcess = reinterpret_cast<SetNameProcessFn>(dlsym(handle, "SetNameProcess"));
-        nextProc = reinterpret_cast<NextProcFn>(dlsym(handle, "NextProc"));
-        setProcessValue = reinterpret_cast<SetProcessValueFn>(dlsym(handle, "SetProcessValue"));
-        step = reinterpret_cast<StepFn>(dlsym(handle, "Step"));
-        finish = reinterpret_cast<FinishFn>(dlsym(handle, "Finish"));
-    }
-    ~DocbridgeModule() { release(); }
-    DocbridgeModule(const DocbridgeModule &) = delete;
-    DocbridgeModule &operator=(const DocbridgeModule &) = delete;
-
-    void release()
-    {
-        if (handle)
-            dlclose(handle);
-        handle = nullptr;
-    }
-    bool complete() const { return handle && setNameProcess && nextProc && setProcessValue && step && finish; }
+    void release() { module.close(); }
+    bool complete() const { return module.isOpen() && setNameProcess && nextProc && setProcessValue && step && finish; }
 
     void open(const QString &title, QWidget *owner)
     {
@@ -74,13 +54,7 @@ struct DocbridgeModule {
     }
 };
 
-bool moduleStillLoaded()
-{
-    void *h = dlopen(kModulePath, RTLD_NOW | RTLD_NOLOAD);
-    if (h)
-        dlclose(h);
-    return h != nullptr;
-}
+bool moduleStillLoaded() { return ModuleHandle::isLoaded(kModulePath); }
 
 QList<QWidget *> windowsTitled(const QString &title)
 {
@@ -122,7 +96,7 @@ protected:
     void SetUp() override
     {
         module = std::make_unique<DocbridgeModule>();
-        ASSERT_TRUE(module->complete()) << dlerror();
+        ASSERT_TRUE(module->complete()) << ModuleHandle::lastError().toStdString();
         owner.setWindowTitle("Varnel");
         owner.resize(600, 400);
         owner.show();
@@ -281,7 +255,7 @@ TEST_F(DocbridgeProgress, UnloadingClosesAnOpenWindowAndReallyUnloads)
 
     // Loaded again, it works as before.
     module = std::make_unique<DocbridgeModule>();
-    ASSERT_TRUE(module->complete()) << dlerror();
+    ASSERT_TRUE(module->complete()) << ModuleHandle::lastError().toStdString();
     module->open("Сортировка таблицы", &owner);
     EXPECT_EQ(windowsTitled("Сортировка таблицы").size(), 1);
     module->finish();
