@@ -599,3 +599,54 @@ std::u16string_view builtinFormat(int id)
 }
 
 } // namespace docbridge
+
+namespace docbridge {
+
+namespace {
+
+bool digits(std::u16string_view s, std::size_t at, std::size_t n, unsigned &out)
+{
+    if (at + n > s.size())
+        return false;
+    unsigned v = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (s[i] < u'0' || s[i] > u'9')
+            return false;
+        v = v * 10 + unsigned(s[i] - u'0');
+    }
+    out = v;
+    return true;
+}
+
+} // namespace
+
+std::u16string isoDateText(std::u16string_view s)
+{
+    unsigned y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+    if (!digits(s, 0, 4, y) || s.size() < 10 || s[4] != u'-' || !digits(s, 5, 2, m) || s[7] != u'-'
+        || !digits(s, 8, 2, d))
+        return std::u16string(s);
+    char buffer[40];
+    int n = std::snprintf(buffer, sizeof buffer, "%02u.%02u.%04u", d, m, y);
+    if (s.size() >= 16 && s[10] == u'T' && digits(s, 11, 2, hh) && digits(s, 14, 2, mm)) {
+        digits(s, 17, 2, ss);
+        if (hh || mm || ss)
+            n += ss ? std::snprintf(buffer + n, sizeof buffer - std::size_t(n), " %02u:%02u:%02u", hh, mm, ss)
+                    : std::snprintf(buffer + n, sizeof buffer - std::size_t(n), " %02u:%02u", hh, mm);
+    }
+    return std::u16string(buffer, buffer + n);
+}
+
+const char16_t *russianError(std::u16string_view code)
+{
+    static const std::pair<std::u16string_view, const char16_t *> map[] = {
+        {u"#NULL!", u"#ПУСТО!"}, {u"#DIV/0!", u"#ДЕЛ/0!"}, {u"#VALUE!", u"#ЗНАЧ!"}, {u"#REF!", u"#ССЫЛ!"},
+        {u"#NAME?", u"#ИМЯ?"},   {u"#NUM!", u"#ЧИСЛО!"},   {u"#N/A", u"#Н/Д"},
+    };
+    for (const auto &[en, ru] : map)
+        if (code == en)
+            return ru;
+    return nullptr;
+}
+
+} // namespace docbridge

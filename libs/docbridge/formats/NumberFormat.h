@@ -23,4 +23,12 @@ std::u16string formatNumber(double value, std::u16string_view format, bool date1
 // The format code of a built-in format number, or empty when unknown.
 std::u16string_view builtinFormat(int id);
 
+// An ISO 8601 date ("2024-02-29", "2024-02-29T10:30:00") as dd.mm.yyyy,
+// with hh:mm[:ss] when it holds a time; other texts unchanged.
+std::u16string isoDateText(std::u16string_view iso);
+
+// A spreadsheet error's English code ("#DIV/0!") as a Russian-locale
+// spreadsheet shows it ("#ДЕЛ/0!"); nullptr for other texts.
+const char16_t *russianError(std::u16string_view code);
+
 } // namespace docbridge

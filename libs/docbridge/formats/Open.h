@@ -1,9 +1,11 @@
 // The one place that looks at a file's content and picks its reader.
 //
 // Content decides, never the name: an OLE2 compound file (its streams tell
-// an Excel workbook from a Word document), RTF, a pre-97 Word file; zip
-// packages (.xlsx, .docx, .ods, .odt), HTML, PDF and plain text are named
-// in a refusal that says what to save them as.
+// an Excel workbook from a Word document, or hold an encrypted Office 2007
+// package), RTF, zip packages told apart by their parts (.xlsx, .docx,
+// .ods, .odt), HTML, vCard, and any other text as CSV. A file the chosen
+// import cannot read is refused with what it is and the import that reads
+// it, or what to save it as.
 #pragma once
 
 #include "Tables.h"
@@ -27,16 +29,19 @@ enum class FileKind {
     Pdf,
     OldExcel, // BIFF2-4 without a container
     OldWord,  // Word for Windows 1.x/2.x, Word for DOS
+    VCard,
     Text,
     Unknown,
 };
 
 FileKind sniff(Bytes file);
 
-// The reader for a spreadsheet (.xls) or a word-processor document (.doc);
-// nullptr with a message (UTF-8) when the content is something else, is
-// damaged or is encrypted.
+// The reader for a spreadsheet (.xls, .xlsx, .ods, CSV), a word-processor
+// document (.doc, .docx, .odt, RTF, HTML) or a vCard file; nullptr with a
+// message (UTF-8) when the content is something else, is damaged or is
+// encrypted.
 std::unique_ptr<TableSource> openSpreadsheet(Bytes file, std::string &error);
 std::unique_ptr<TableSource> openDocument(Bytes file, std::string &error);
+std::unique_ptr<TableSource> openCards(Bytes file, std::string &error);
 
 } // namespace docbridge

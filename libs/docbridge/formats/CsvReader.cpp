@@ -1,0 +1,184 @@
+#include "CsvReader.h"
+
+#include "SheetCache.h"
+#include "TextDecoding.h"
+
+#include <array>
+
+namespace docbridge {
+
+namespace {
+
+constexpr std::size_t kMaxCellText = 32767;
+constexpr char16_t kCandidates[] = {u';', u'\t', u','};
+
+bool lineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// "sep=;" on the first line, as Excel writes it: its length with the line end.
+std::size_t sepLine(std::u16string_view text, char16_t &separator)
+{
+    if (text.size() < 5 || (text.substr(0, 4) != u"sep=" && text.substr(0, 4) != u"SEP="))
+        return 0;
+    std::size_t i = 5;
+    if (i < text.size() && !lineEnd(text[i]))
+        return 0;
+    separator = text[4];
+    if (separator == u'"')
+        return 0;
+    if (i < text.size() && text[i] == u'\r')
+        ++i;
+    if (i < text.size() && text[i] == u'\n')
+        ++i;
+    return i;
+}
+
+class CsvSource final : public TableSource
+{
+public:
+    int count() const override { return 1; }
+    TableInfo info(int) const override { return {}; }
+    bool read(int number, CellSink &sink, std::string &error) override
+    {
+        if (number != 1) {
+            error = "no such sheet";
+            return false;
+        }
+        cells.replay(sink);
+        return true;
+    }
+    SheetCells cells;
+};
+
+void parse(std::u16string_view text, char16_t sep, CellSink &sink)
+{
+    std::uint32_t row = 0, col = 0;
+    std::u16string field;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto emit = [&] {
+        if (!field.empty())
+            sink.cell(row, col, field.size() > kMaxCellText ? std::u16string_view(field).substr(0, kMaxCellText)
+                                                             : std::u16string_view(field));
+        field.clear();
+    };
+    auto append = [&](std::u16string_view s) {
+        if (field.size() < kMaxCellText + 1)
+            field += s.substr(0, kMaxCellText + 1 - field.size());
+    };
+    while (i < n) {
+        // One field.
+        if (text[i] == u'"') {
+            const std::size_t open = i;
+            std::size_t j = i + 1;
+            bool closed = false;
+            std::u16string quoted;
+            while (j < n) {
+                const std::size_t q = text.find(u'"', j);
+                if (q == std::u16string_view::npos) {
+                    j = n;
+                    break;
+                }
+                quoted += text.substr(j, q - j);
+                if (q + 1 < n && text[q + 1] == u'"') {
+                    quoted.push_back(u'"');
+                    j = q + 2;
+                    continue;
+                }
+                j = q + 1;
+                closed = true;
+                break;
+            }
+            if (closed) {
+                append(quoted);
+                i = j;
+                // Anything between the closing quote and the separator is kept.
+                while (i < n && text[i] != sep && !lineEnd(text[i]))
+                    field.push_back(text[i++]);
+            } else {
+                // Never closed: a plain quote, the field ends with its line.
+                i = open;
+                while (i < n && text[i] != sep && !lineEnd(text[i]))
+                    field.push_back(text[i++]);
+            }
+        } else {
+            const std::size_t start = i;
+            while (i < n && text[i] != sep && !lineEnd(text[i]))
+                ++i;
+            append(text.substr(start, i - start));
+        }
+        emit();
+        if (i >= n)
+            break;
+        if (text[i] == sep) {
+            ++i;
+            ++col;
+            if (i >= n)
+                break;
+            continue;
+        }
+        // A line end: CR LF, LF or CR.
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        ++i;
+        ++row;
+        col = 0;
+    }
+}
+
+} // namespace
+
+char16_t detectSeparator(std::u16string_view text)
+{
+    char16_t named = 0;
+    if (sepLine(text, named))
+        return named;
+    // Counts per line of each candidate, outside quotes, over the first lines.
+    constexpr int kLines = 20;
+    std::array<std::array<int, kLines>, 3> counts{};
+    int lines = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size() && i < 65536 && lines < kLines; ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && lineEnd(c)) {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            ++lines;
+        } else if (!quoted) {
+            for (int k = 0; k < 3; ++k)
+                if (c == kCandidates[k])
+                    ++counts[std::size_t(k)][std::size_t(lines)];
+        }
+    }
+    if (lines < kLines)
+        ++lines; // the last line without its end
+    int best = 0, bestAgree = -1, bestFirst = -1;
+    for (int k = 0; k < 3; ++k) {
+        const auto &c = counts[std::size_t(k)];
+        const int first = c[0];
+        int agree = 0;
+        for (int l = 0; l < lines; ++l)
+            agree += first > 0 && c[std::size_t(l)] == first;
+        if (agree > bestAgree || (agree == bestAgree && first > bestFirst)) {
+            best = k;
+            bestAgree = agree;
+            bestFirst = first;
+        }
+    }
+    return kCandidates[best];
+}
+
+std::unique_ptr<TableSource> openCsv(Bytes file, std::string &error)
+{
+    (void)error;
+    const std::u16string text = decodeText(file);
+    char16_t named = 0;
+    const std::size_t skip = sepLine(text, named);
+    const char16_t sep = named ? named : detectSeparator(text);
+    auto source = std::make_unique<CsvSource>();
+    parse(std::u16string_view(text).substr(skip), sep, source->cells);
+    return source;
+}
+
+} // namespace docbridge

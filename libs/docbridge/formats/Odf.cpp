@@ -1,0 +1,59 @@
+#include "Odf.h"
+
+#include "Messages.h"
+
+namespace docbridge::odf {
+
+bool skipped(const QXmlStreamReader &xml)
+{
+    if (xml.namespaceUri() == kDraw)
+        return true;
+    return is(xml, kText, "note") || is(xml, kOffice, "annotation") || is(xml, kText, "tracked-changes");
+}
+
+bool openContent(ZipPackage &package, XmlPart &part, std::string &error)
+{
+    if (!package.has("content.xml")) {
+        error = std::string(msg::kDamaged) + ": в нём нет части «content.xml»";
+        return false;
+    }
+    return part.open(package, "content.xml", error);
+}
+
+void ParagraphText::characters(QStringView s, std::u16string &out)
+{
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+            if (!m_collapse)
+                out.push_back(u' ');
+            m_collapse = true;
+        } else {
+            out.push_back(c);
+            m_collapse = false;
+        }
+    }
+}
+
+bool ParagraphText::literal(const QXmlStreamReader &xml, std::u16string &out)
+{
+    if (xml.namespaceUri() != kText)
+        return false;
+    if (xml.name() == QLatin1StringView("s")) {
+        bool ok = false;
+        int n = xml.attributes().value(kText, QLatin1StringView("c")).toInt(&ok);
+        if (!ok || n < 1)
+            n = 1;
+        out.append(std::size_t(std::min(n, 1000)), u' ');
+    } else if (xml.name() == QLatin1StringView("tab")) {
+        out.push_back(u'\t');
+    } else if (xml.name() == QLatin1StringView("line-break")) {
+        out.push_back(u'\n');
+    } else {
+        return false;
+    }
+    m_collapse = false;
+    return true;
+}
+
+} // namespace docbridge::odf

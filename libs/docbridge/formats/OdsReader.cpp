@@ -1,0 +1,222 @@
+#include "OdsReader.h"
+
+#include "Messages.h"
+#include "NumberFormat.h"
+#include "Odf.h"
+#include "SheetCache.h"
+
+#include <charconv>
+
+namespace docbridge {
+
+namespace {
+
+constexpr std::uint32_t kMaxCols = 16384;
+constexpr std::uint32_t kMaxRows = 1048576;
+constexpr std::size_t kMaxCellText = 32767;
+
+QLatin1StringView l1(const char *s) { return QLatin1StringView(s); }
+
+std::uint32_t repeat(const QXmlStreamAttributes &a, const char *name)
+{
+    bool ok = false;
+    const qlonglong n = a.value(odf::kTable, l1(name)).toLongLong(&ok);
+    return ok && n > 1 ? std::uint32_t(std::min<qlonglong>(n, kMaxRows)) : 1;
+}
+
+struct Sheet {
+    TableInfo info;
+    SheetCells cells;
+};
+
+class OdsSource final : public TableSource
+{
+public:
+    explicit OdsSource(std::unique_ptr<ZipPackage> zip)
+        : m_zip(std::move(zip)) {}
+    bool open(std::string &error);
+    int count() const override { return int(m_sheets.size()); }
+    TableInfo info(int number) const override
+    {
+        return number >= 1 && number <= count() ? m_sheets[std::size_t(number - 1)].info : TableInfo{};
+    }
+    bool read(int number, CellSink &sink, std::string &error) override
+    {
+        if (number < 1 || number > count()) {
+            error = "no such sheet";
+            return false;
+        }
+        m_sheets[std::size_t(number - 1)].cells.replay(sink);
+        return true;
+    }
+
+private:
+    bool readTable(XmlPart &part, Sheet &sheet);
+    bool readCell(XmlPart &part, std::u16string &text);
+
+    std::unique_ptr<ZipPackage> m_zip;
+    std::vector<Sheet> m_sheets;
+};
+
+// The paragraphs of the cell whose start was just read, up to its end.
+bool OdsSource::readCell(XmlPart &part, std::u16string &text)
+{
+    QXmlStreamReader &xml = part.xml();
+    odf::ParagraphText paragraph;
+    bool firstParagraph = true;
+    int depth = 1, inParagraph = 0;
+    while (depth > 0 && part.next()) {
+        if (xml.isStartElement()) {
+            if (odf::skipped(xml)) {
+                part.skipElement();
+                continue;
+            }
+            ++depth;
+            if (odf::is(xml, odf::kText, "p") || odf::is(xml, odf::kText, "h")) {
+                if (!firstParagraph)
+                    text.push_back(u'\n');
+                firstParagraph = false;
+                paragraph.start();
+                ++inParagraph;
+            } else if (inParagraph) {
+                paragraph.literal(xml, text);
+            }
+        } else if (xml.isEndElement()) {
+            --depth;
+            if (odf::is(xml, odf::kText, "p") || odf::is(xml, odf::kText, "h"))
+                --inParagraph;
+        } else if (inParagraph && xml.isCharacters()) {
+            paragraph.characters(xml.text(), text);
+        }
+        if (text.size() > kMaxCellText)
+            text.resize(kMaxCellText);
+    }
+    return !part.failed();
+}
+
+bool OdsSource::readTable(XmlPart &part, Sheet &sheet)
+{
+    QXmlStreamReader &xml = part.xml();
+    std::uint32_t row = 0, col = 0, rowRepeat = 1, copies = 0;
+    // The cells of the current row, for the copies of a repeated row.
+    std::vector<std::pair<std::uint32_t, std::u16string>> rowCells;
+    std::u16string text;
+    int depth = 1;
+    while (depth > 0 && part.next()) {
+        if (xml.isEndElement()) {
+            --depth;
+            if (odf::is(xml, odf::kTable, "table-row")) {
+                for (std::uint32_t k = 1; k < rowRepeat && row + k < kMaxRows && !rowCells.empty(); ++k)
+                    for (const auto &[c, t] : rowCells)
+                        if (copies < kMaxRepeatedCells) {
+                            sheet.cells.cell(row + k, c, t);
+                            ++copies;
+                        }
+                row = std::min(row + rowRepeat, kMaxRows);
+            }
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        if (odf::skipped(xml) || odf::is(xml, odf::kTable, "table")) {
+            part.skipElement();
+            continue;
+        }
+        ++depth;
+        if (odf::is(xml, odf::kTable, "table-row")) {
+            rowRepeat = repeat(xml.attributes(), "number-rows-repeated");
+            rowCells.clear();
+            col = 0;
+            continue;
+        }
+        const bool covered = odf::is(xml, odf::kTable, "covered-table-cell");
+        if (!covered && !odf::is(xml, odf::kTable, "table-cell"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const std::uint32_t colRepeat = repeat(a, "number-columns-repeated");
+        const QStringView type = a.value(odf::kOffice, l1("value-type"));
+        const bool formula = a.hasAttribute(odf::kTable, l1("formula"));
+        std::u16string dateValue, booleanValue, value;
+        if (type == l1("date"))
+            dateValue = view(a.value(odf::kOffice, l1("date-value")));
+        else if (type == l1("boolean"))
+            booleanValue = view(a.value(odf::kOffice, l1("boolean-value")));
+        else if (type == l1("float") || type == l1("percentage") || type == l1("currency"))
+            value = view(a.value(odf::kOffice, l1("value")));
+        text.clear();
+        --depth; // readCell reads up to the cell's end
+        if (!readCell(part, text))
+            return false;
+        if (!dateValue.empty()) {
+            text = isoDateText(dateValue);
+        } else if (!booleanValue.empty()) {
+            text = booleanValue == u"true" || booleanValue == u"1" ? u"ИСТИНА" : u"ЛОЖЬ";
+        } else if (text.empty() && !value.empty()) {
+            double number = 0;
+            std::string ascii;
+            for (char16_t c : value)
+                ascii.push_back(c < 0x80 ? char(c) : '?');
+            const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
+            if (ec == std::errc())
+                text = formatGeneral(number);
+        } else if (const char16_t *ru = formula ? russianError(text) : nullptr) {
+            text = ru;
+        }
+        if (!text.empty() && row < kMaxRows) {
+            for (std::uint32_t k = 0; k < colRepeat && col + k < kMaxCols; ++k) {
+                if (k > 0 && copies++ >= kMaxRepeatedCells)
+                    break;
+                sheet.cells.cell(row, col + k, text);
+                if (rowRepeat > 1)
+                    rowCells.emplace_back(col + k, text);
+            }
+        }
+        col = std::min(col + colRepeat, kMaxCols);
+    }
+    return !part.failed();
+}
+
+bool OdsSource::open(std::string &error)
+{
+    XmlPart part;
+    if (!odf::openContent(*m_zip, part, error))
+        return false;
+    QXmlStreamReader &xml = part.xml();
+    bool inSpreadsheet = false;
+    while (part.next()) {
+        if (xml.isStartElement()) {
+            if (odf::is(xml, odf::kOffice, "spreadsheet")) {
+                inSpreadsheet = true;
+            } else if (inSpreadsheet && odf::is(xml, odf::kTable, "table")) {
+                Sheet &sheet = m_sheets.emplace_back();
+                sheet.info.name = view(xml.attributes().value(odf::kTable, l1("name")));
+                if (!readTable(part, sheet))
+                    break;
+            } else if (inSpreadsheet) {
+                part.skipElement();
+            }
+        } else if (xml.isEndElement() && odf::is(xml, odf::kOffice, "spreadsheet")) {
+            inSpreadsheet = false;
+        }
+    }
+    if (part.failed()) {
+        error = part.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<TableSource> openOds(Bytes file, std::string &error)
+{
+    auto zip = ZipPackage::open(file, error);
+    if (!zip)
+        return nullptr;
+    auto source = std::make_unique<OdsSource>(std::move(zip));
+    if (!source->open(error))
+        return nullptr;
+    return source;
+}
+
+} // namespace docbridge

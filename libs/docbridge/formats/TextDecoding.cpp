@@ -1,0 +1,136 @@
+#include "TextDecoding.h"
+
+#include "Codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace docbridge {
+
+bool isValidUtf8(std::string_view s)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        char32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            || (cp >= 0xD800 && cp < 0xE000))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+TextEncoding detectEncoding(Bytes b, std::size_t &bom)
+{
+    bom = 0;
+    if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        bom = 3;
+        return TextEncoding::Utf8;
+    }
+    if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        bom = 2;
+        return TextEncoding::Utf16LE;
+    }
+    if (b.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        bom = 2;
+        return TextEncoding::Utf16BE;
+    }
+    return isValidUtf8(std::string_view(reinterpret_cast<const char *>(b.data()), b.size())) ? TextEncoding::Utf8
+                                                                                             : TextEncoding::Cp1251;
+}
+
+std::u16string decodeText(Bytes b)
+{
+    std::size_t bom = 0;
+    const TextEncoding encoding = detectEncoding(b, bom);
+    const std::string_view bytes(reinterpret_cast<const char *>(b.data()) + bom, b.size() - bom);
+    switch (encoding) {
+    case TextEncoding::Utf8: return utf8ToUtf16(bytes);
+    case TextEncoding::Cp1251: return decodeCp1251(bytes);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        std::u16string out(bytes.size() / 2, u'\0');
+        const bool le = encoding == TextEncoding::Utf16LE;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const unsigned char a = static_cast<unsigned char>(bytes[2 * i]);
+            const unsigned char c = static_cast<unsigned char>(bytes[2 * i + 1]);
+            out[i] = le ? char16_t(a | (c << 8)) : char16_t((a << 8) | c);
+        }
+        return out;
+    }
+    }
+    return {};
+}
+
+bool decodeCharset(std::string_view charset, std::string_view bytes, std::u16string &out)
+{
+    std::string name;
+    for (char c : charset)
+        name.push_back(c >= 'a' && c <= 'z' ? char(c - 32) : c);
+    if (name == "UTF-8" || name == "UTF8") {
+        out = utf8ToUtf16(bytes);
+        return true;
+    }
+    if (name == "WINDOWS-1251" || name == "CP1251" || name == "WIN-1251") {
+        out = decodeCp1251(bytes);
+        return true;
+    }
+    iconv_t cd = iconv_open("UTF-16LE", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.clear();
+    out.reserve(bytes.size());
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char *o = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+        const int err = errno;
+        const std::size_t produced = (sizeof buffer - outLeft) / 2;
+        for (std::size_t i = 0; i < produced; ++i)
+            out.push_back(char16_t(static_cast<unsigned char>(buffer[2 * i])
+                                   | (static_cast<unsigned char>(buffer[2 * i + 1]) << 8)));
+        if (r == static_cast<std::size_t>(-1) && err != E2BIG) {
+            // A byte the charset cannot decode, or a sequence cut short.
+            out.push_back(u'\uFFFD');
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return true;
+}
+
+} // namespace docbridge

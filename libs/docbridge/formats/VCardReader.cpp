@@ -1,0 +1,433 @@
+#include "VCardReader.h"
+
+#include "Codepage.h"
+#include "SheetCache.h"
+#include "TextDecoding.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace docbridge {
+
+namespace {
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+    return out;
+}
+
+bool nameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+        || c == '.';
+}
+
+// Whether a line can start a property: [group.]NAME followed by ';' or ':'.
+bool startsProperty(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && nameChar(line[i]))
+        ++i;
+    return i > 0 && i < line.size() && (line[i] == ':' || line[i] == ';');
+}
+
+struct Property {
+    std::string name;                                     // upper case, without its group
+    std::vector<std::pair<std::string, std::string>> params; // names upper case
+    std::string value;                                    // raw bytes
+    // A bare 2.1 parameter (HOME, QUOTED-PRINTABLE) or one of the TYPE= values
+    // (TYPE=home,pref and TYPE=HOME;TYPE=PREF alike).
+    bool has(std::string_view flag) const
+    {
+        for (const auto &[n, v] : params) {
+            if (v.empty() && n == flag)
+                return true;
+            if (n != "TYPE")
+                continue;
+            const std::string u = upper(v);
+            for (std::size_t at = 0; at <= u.size();) {
+                const std::size_t comma = std::min(u.find(',', at), u.size());
+                if (std::string_view(u).substr(at, comma - at) == flag)
+                    return true;
+                at = comma + 1;
+            }
+        }
+        return false;
+    }
+    std::string param(std::string_view name) const
+    {
+        for (const auto &[n, v] : params)
+            if (n == name)
+                return v;
+        return {};
+    }
+    bool preferred() const { return has("PREF") || !param("PREF").empty(); }
+};
+
+// [group.]NAME;PARAM=VALUE;...:VALUE (quoted parameter values may hold ';' and ':').
+Property parseProperty(std::string_view line)
+{
+    Property p;
+    std::size_t i = 0;
+    while (i < line.size() && nameChar(line[i]))
+        ++i;
+    std::string_view name = line.substr(0, i);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+        name = name.substr(dot + 1);
+    p.name = upper(name);
+    while (i < line.size() && line[i] == ';') {
+        ++i;
+        std::string param, value;
+        bool hasValue = false, quoted = false;
+        while (i < line.size()) {
+            const char c = line[i];
+            if (c == '"') {
+                quoted = !quoted;
+                ++i;
+                continue;
+            }
+            if (!quoted && (c == ';' || c == ':'))
+                break;
+            if (!hasValue && c == '=') {
+                hasValue = true;
+            } else {
+                (hasValue ? value : param).push_back(c);
+            }
+            ++i;
+        }
+        if (hasValue)
+            p.params.emplace_back(upper(param), value);
+        else
+            p.params.emplace_back(upper(param), std::string()); // 2.1: a bare value such as HOME or QUOTED-PRINTABLE
+    }
+    if (i < line.size() && line[i] == ':')
+        p.value = std::string(line.substr(i + 1));
+    return p;
+}
+
+std::string decodeQuotedPrintable(std::string_view s)
+{
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '=' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+            out.push_back(char(hex(s[i + 1]) * 16 + hex(s[i + 2])));
+            i += 2;
+        } else if (s[i] == '=' && i + 1 >= s.size()) {
+            // A soft line break left at the very end.
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+// Splits a structured value at its unescaped ';'.
+std::vector<std::string> components(std::string_view value)
+{
+    std::vector<std::string> out(1);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            out.back().push_back(value[i]);
+            out.back().push_back(value[++i]);
+        } else if (value[i] == ';') {
+            out.emplace_back();
+        } else {
+            out.back().push_back(value[i]);
+        }
+    }
+    return out;
+}
+
+std::u16string unescape(std::u16string_view s)
+{
+    std::u16string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            const char16_t c = s[++i];
+            out.push_back(c == u'n' || c == u'N' ? u'\n' : c);
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+std::u16string trimmed(std::u16string s)
+{
+    const auto ws = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    while (!s.empty() && ws(s.back()))
+        s.pop_back();
+    std::size_t b = 0;
+    while (b < s.size() && ws(s[b]))
+        ++b;
+    return s.substr(b);
+}
+
+struct Card {
+    std::u16string fn, nameFromN, label, adr, tel, note;
+    bool labelPreferred = false, adrPreferred = false;
+};
+
+class VCardParser
+{
+public:
+    explicit VCardParser(bool utf8Default)
+        : m_utf8(utf8Default) {}
+
+    void line(std::string_view raw)
+    {
+        m_lines.emplace_back(raw);
+    }
+
+    // Joins the physical lines into properties and reads the cards.
+    void finish(SheetCells &cells)
+    {
+        static const char16_t *const titles[4] = {u"Ф.И.О.", u"Адрес", u"Телефон", u"Примечание"};
+        for (std::uint32_t c = 0; c < 4; ++c)
+            cells.cell(0, c, titles[c]);
+        std::string logical;
+        bool qp = false;
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const std::string &line = m_lines[i];
+            const bool continuation = !logical.empty()
+                                   && ((!line.empty() && (line[0] == ' ' || line[0] == '\t'))
+                                       || (qp && logical.back() == '=') || !startsProperty(line));
+            if (continuation) {
+                if (qp && logical.back() == '=') {
+                    logical.pop_back(); // a soft line break
+                    logical += line;
+                } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+                    logical += m_version21 ? std::string_view(line) : std::string_view(line).substr(1);
+                } else if (!line.empty()) {
+                    logical += qp ? "=0A" : "\\n";
+                    logical += line;
+                }
+                continue;
+            }
+            property(logical, cells);
+            logical = line;
+            qp = isQuotedPrintable(logical);
+        }
+        property(logical, cells);
+        if (m_depth > 0)
+            endCard(cells);
+    }
+
+    int cards() const { return m_cards; }
+
+private:
+    static bool isQuotedPrintable(std::string_view line)
+    {
+        const std::size_t colon = line.find(':');
+        const std::string head = upper(line.substr(0, colon));
+        return head.find("QUOTED-PRINTABLE") != std::string::npos;
+    }
+
+    std::u16string text(const Property &p, std::string_view raw) const
+    {
+        std::string bytes(raw);
+        if (p.has("QUOTED-PRINTABLE") || upper(p.param("ENCODING")) == "QUOTED-PRINTABLE")
+            bytes = decodeQuotedPrintable(bytes);
+        const std::string charset = p.param("CHARSET");
+        std::u16string out;
+        if (!charset.empty() && decodeCharset(charset, bytes, out))
+            return out;
+        return m_utf8 && isValidUtf8(bytes) ? utf8ToUtf16(bytes) : decodeCp1251(bytes);
+    }
+
+    std::u16string textValue(const Property &p, std::string_view raw) const { return unescape(text(p, raw)); }
+
+    void property(const std::string &logical, SheetCells &cells)
+    {
+        if (logical.empty())
+            return;
+        const Property p = parseProperty(logical);
+        const std::string value = upper(p.value);
+        if (p.name == "BEGIN" && value.rfind("VCARD", 0) == 0) {
+            if (m_depth++ == 0) {
+                m_card = Card{};
+                m_version21 = false;
+            }
+            return;
+        }
+        if (p.name == "END" && value.rfind("VCARD", 0) == 0) {
+            if (m_depth > 0 && --m_depth == 0)
+                endCard(cells);
+            return;
+        }
+        if (m_depth != 1)
+            return;
+        if (p.name == "VERSION") {
+            m_version21 = p.value.rfind("2.1", 0) == 0;
+        } else if (p.has("BASE64") || upper(p.param("ENCODING")) == "B" || upper(p.param("ENCODING")) == "BASE64") {
+            // Pictures, sounds, keys: nothing for the table.
+        } else if (p.name == "FN") {
+            if (m_card.fn.empty())
+                m_card.fn = trimmed(textValue(p, p.value));
+        } else if (p.name == "N") {
+            if (m_card.nameFromN.empty()) {
+                const auto parts = components(p.value);
+                std::u16string name;
+                for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
+                    if (k >= parts.size())
+                        break;
+                    const std::u16string part = trimmed(textValue(p, parts[k]));
+                    if (part.empty())
+                        continue;
+                    if (!name.empty())
+                        name.push_back(u' ');
+                    name += part;
+                }
+                m_card.nameFromN = name;
+            }
+        } else if (p.name == "ADR") {
+            const bool pref = p.preferred();
+            const std::string labelParam = p.param("LABEL");
+            if (!labelParam.empty() && (m_card.label.empty() || (pref && !m_card.labelPreferred))) {
+                m_card.label = lines(textValue(p, labelParam));
+                m_card.labelPreferred = pref;
+            }
+            if (m_card.adr.empty() || (pref && !m_card.adrPreferred)) {
+                std::u16string joined;
+                for (const std::string &part : components(p.value)) {
+                    const std::u16string t = trimmed(lines(textValue(p, part)));
+                    if (t.empty())
+                        continue;
+                    if (!joined.empty())
+                        joined += u", ";
+                    joined += t;
+                }
+                if (!joined.empty()) {
+                    m_card.adr = joined;
+                    m_card.adrPreferred = pref;
+                }
+            }
+        } else if (p.name == "LABEL") {
+            const bool pref = p.preferred();
+            if (m_card.label.empty() || (pref && !m_card.labelPreferred)) {
+                m_card.label = lines(textValue(p, p.value));
+                m_card.labelPreferred = pref;
+            }
+        } else if (p.name == "TEL") {
+            std::u16string tel = trimmed(textValue(p, p.value));
+            if (tel.rfind(u"tel:", 0) == 0 || tel.rfind(u"TEL:", 0) == 0)
+                tel = tel.substr(4);
+            if (!tel.empty()) {
+                if (!m_card.tel.empty())
+                    m_card.tel += u", ";
+                m_card.tel += tel;
+            }
+        } else if (p.name == "NOTE") {
+            const std::u16string note = trimmed(textValue(p, p.value));
+            if (!note.empty()) {
+                if (!m_card.note.empty())
+                    m_card.note.push_back(u' ');
+                m_card.note += note;
+            }
+        }
+    }
+
+    // A multi-line address label on one line, its lines joined by ", ".
+    static std::u16string lines(std::u16string s)
+    {
+        std::u16string out;
+        std::size_t at = 0;
+        while (at <= s.size()) {
+            std::size_t end = s.find_first_of(u"\r\n", at);
+            if (end == std::u16string::npos)
+                end = s.size();
+            const std::u16string part = trimmed(s.substr(at, end - at));
+            if (!part.empty()) {
+                if (!out.empty())
+                    out += u", ";
+                out += part;
+            }
+            at = end + 1;
+        }
+        return out;
+    }
+
+    void endCard(SheetCells &cells)
+    {
+        m_depth = 0;
+        const std::uint32_t row = std::uint32_t(++m_cards);
+        const std::u16string fields[4] = {m_card.fn.empty() ? m_card.nameFromN : m_card.fn,
+                                          m_card.label.empty() ? m_card.adr : m_card.label, m_card.tel, m_card.note};
+        for (std::uint32_t c = 0; c < 4; ++c)
+            cells.cell(row, c, fields[c]);
+    }
+
+    bool m_utf8;
+    std::vector<std::string> m_lines;
+    int m_depth = 0;
+    int m_cards = 0;
+    bool m_version21 = false;
+    Card m_card;
+};
+
+class VCardSource final : public TableSource
+{
+public:
+    int count() const override { return 1; }
+    TableInfo info(int) const override { return {}; }
+    bool read(int number, CellSink &sink, std::string &error) override
+    {
+        if (number != 1) {
+            error = "no such table";
+            return false;
+        }
+        cells.replay(sink);
+        return true;
+    }
+    SheetCells cells;
+};
+
+} // namespace
+
+std::unique_ptr<TableSource> openVCard(Bytes file, std::string &error)
+{
+    std::size_t bom = 0;
+    const TextEncoding encoding = detectEncoding(file, bom);
+    std::string bytes;
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
+        bytes = utf16ToUtf8(decodeText(file));
+    else
+        bytes.assign(reinterpret_cast<const char *>(file.data()) + bom, file.size() - bom);
+    VCardParser parser(encoding != TextEncoding::Cp1251);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        parser.line(std::string_view(bytes).substr(at, end - at));
+        at = end;
+        if (at < bytes.size() && bytes[at] == '\r')
+            ++at;
+        if (at < bytes.size() && bytes[at] == '\n')
+            ++at;
+    }
+    auto source = std::make_unique<VCardSource>();
+    parser.finish(source->cells);
+    if (parser.cards() == 0) {
+        error = "В файле нет ни одной карточки vCard (строки BEGIN:VCARD)";
+        return nullptr;
+    }
+    return source;
+}
+
+} // namespace docbridge

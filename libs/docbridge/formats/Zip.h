@@ -1,0 +1,103 @@
+// Zip packages (.xlsx, .docx, .ods, .odt) through libzip, read and written
+// in memory.
+//
+// Reading is bounded whatever the archive claims: one part may expand to
+// at most kMaxPartBytes, all parts read from one package together to at
+// most kMaxTotalBytes, and a part that has grown past kRatioFreeBytes may
+// be at most kMaxRatio times its compressed size. Parts are looked up by
+// their exact names only; nothing is ever written to disk, so odd entry
+// names ("../x", "/etc/x", backslashes) are merely parts nobody asks for.
+#pragma once
+
+#include "Tables.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+typedef struct zip zip_t;
+typedef struct zip_file zip_file_t;
+typedef struct zip_source zip_source_t;
+
+namespace docbridge {
+
+inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t(256) << 20;
+inline constexpr std::uint64_t kMaxTotalBytes = std::uint64_t(512) << 20;
+inline constexpr std::uint64_t kRatioFreeBytes = std::uint64_t(16) << 20;
+inline constexpr std::uint64_t kMaxRatio = 200;
+inline constexpr std::int64_t kMaxZipEntries = 100000;
+
+class ZipPackage;
+
+// One part opened for reading, read in pieces.
+class ZipEntry
+{
+public:
+    ~ZipEntry();
+    ZipEntry(const ZipEntry &) = delete;
+    ZipEntry &operator=(const ZipEntry &) = delete;
+
+    // The next piece into buffer: the number of bytes, 0 at the end, -1 on
+    // an error (message in error()).
+    std::int64_t read(char *buffer, std::size_t capacity);
+    const std::string &error() const { return m_error; }
+
+private:
+    friend class ZipPackage;
+    ZipEntry(ZipPackage &package, zip_file_t *file, std::uint64_t compressed)
+        : m_package(package), m_file(file), m_compressed(compressed) {}
+    ZipPackage &m_package;
+    zip_file_t *m_file;
+    std::uint64_t m_compressed;
+    std::uint64_t m_produced = 0;
+    std::string m_error;
+};
+
+class ZipPackage
+{
+public:
+    // nullptr with a message when the bytes are no readable zip archive.
+    // The bytes must outlive the package.
+    static std::unique_ptr<ZipPackage> open(Bytes file, std::string &error);
+    ~ZipPackage();
+    ZipPackage(const ZipPackage &) = delete;
+    ZipPackage &operator=(const ZipPackage &) = delete;
+
+    bool has(std::string_view name) const;
+    // nullptr with a message when the part is missing, encrypted or cannot
+    // be read.
+    std::unique_ptr<ZipEntry> openEntry(std::string_view name, std::string &error);
+    // A whole (small) part.
+    bool read(std::string_view name, std::string &out, std::string &error);
+
+private:
+    friend class ZipEntry;
+    ZipPackage(zip_t *zip)
+        : m_zip(zip) {}
+    std::int64_t locate(std::string_view name) const;
+    zip_t *m_zip;
+    std::uint64_t m_total = 0;
+};
+
+// A zip archive built in memory. The parts are kept until finish().
+class ZipWriter
+{
+public:
+    ZipWriter();
+    ~ZipWriter();
+    ZipWriter(const ZipWriter &) = delete;
+    ZipWriter &operator=(const ZipWriter &) = delete;
+
+    // compress false: stored as is (an ODF package's "mimetype" part).
+    bool add(std::string name, std::string data, bool compress, std::string &error);
+    bool finish(std::string &out, std::string &error);
+
+private:
+    zip_source_t *m_buffer = nullptr;
+    zip_t *m_zip = nullptr;
+    std::deque<std::string> m_parts;
+};
+
+} // namespace docbridge
