@@ -127,6 +127,23 @@ typedef uint8_t (*ExportTextTableFn)(const char *fileName, int32_t fileNameLengt
                                      const VarnelGrid *grid, VarnelText *error);
 typedef ExportWordTableFn ExportHTMLTableFn;
 
+/* The Excel, Word and text exports choose the format by the target name's
+ * extension (any case): ExportExcelTable writes .xlsx or .ods for those
+ * and an Excel 97-2003 workbook otherwise; ExportWordTable .docx or .odt,
+ * RTF otherwise; ExportTextTable CSV (RFC 4180, UTF-8 with a byte order
+ * mark, ";" between fields; the separator arguments are not used) for
+ * .csv, the plain text otherwise. The imports choose the reader by
+ * content: ImportExcelTable reads .xls, .xlsx, .ods and CSV,
+ * ImportWordTable .doc, .docx, .odt, RTF and HTML. */
+
+/* ImportVCardTable: replaces the grid's rows with the cards of a vCard
+ * file (2.1, 3.0, 4.0), one record a card, as the other imports do; a
+ * vCard file is one list, so number is not used (and left unchanged).
+ * ExportVCardTable: the data rows as vCard 3.0 in UTF-8, one card a
+ * record, with the chosen fields. */
+typedef ImportTableFn ImportVCardTableFn;
+typedef ExportWordTableFn ExportVCardTableFn;
+
 /* Docbridge's FreeText releases the message texts of its converters
  * (FreeTextFn above). */
 

@@ -1,11 +1,15 @@
 #include "Converters.h"
 
 #include "formats/Codepage.h"
+#include "formats/DocxWriter.h"
 #include "formats/ExportTable.h"
 #include "formats/Import.h"
+#include "formats/OdfWriters.h"
 #include "formats/Open.h"
+#include "formats/TextFormatWriters.h"
 #include "formats/TextWriters.h"
 #include "formats/XlsWriter.h"
+#include "formats/XlsxWriter.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -77,6 +81,20 @@ bool writeFile(const std::string &fileName, const std::string &bytes, std::strin
     return true;
 }
 
+// The target name's extension, lower case, with its dot ("" when none).
+std::string extensionOf(const std::string &fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    const std::size_t slash = fileName.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = fileName.substr(dot);
+    for (char &c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return ext;
+}
+
 bool gridUsable(const VarnelGrid &grid) { return grid.rowCount && grid.setRowCount && grid.readCell && grid.writeCell; }
 
 std::string_view readCell(const VarnelGrid &grid, int col, int row, std::vector<char> &buffer)
@@ -107,14 +125,18 @@ bool importFile(ImportKind kind, const std::string &fileName, int number, int ma
     if (!readFile(fileName, bytes, error))
         return false;
     const Bytes file(bytes);
-    std::unique_ptr<TableSource> source =
-        kind == ImportKind::Excel ? openSpreadsheet(file, error) : openDocument(file, error);
+    std::unique_ptr<TableSource> source = kind == ImportKind::Excel ? openSpreadsheet(file, error)
+                                        : kind == ImportKind::Word  ? openDocument(file, error)
+                                                                    : openCards(file, error);
     if (!source)
         return false;
     ImportResult result;
     // The table keeps its blank last row in one of its slots.
     const int maxRecords = std::max(maxEntries - 1, 0);
     fields = std::clamp(fields, 0, kMaxFields);
+    // A vCard file is one list, whatever number is asked for.
+    if (kind == ImportKind::VCard)
+        number = 1;
     if (!importTable(*source, kind == ImportKind::Excel ? SourceKind::Spreadsheet : SourceKind::Document, number,
                      maxRecords, fields, result, error))
         return false;
@@ -147,10 +169,11 @@ bool exportFile(ExportKind kind, const std::string &fileName, const ExportOption
     }
     static const char16_t *const titles[4] = {u"Ф.И.О.", u"Адрес", u"Телефон", u"Примечание"};
     ExportTable table;
-    std::vector<int> columns;
+    std::vector<int> columns, fields;
     for (int f = 0; f < 4; ++f)
         if (options.columns[f]) {
             columns.push_back(f + 1);
+            fields.push_back(f);
             table.titles.push_back(encodeCp1251(titles[f]));
         }
     if (columns.empty()) {
@@ -166,16 +189,39 @@ bool exportFile(ExportKind kind, const std::string &fileName, const ExportOption
         for (int c : columns)
             table.addCell(readCell(grid, c, r, buffer));
 
+    const std::string ext = extensionOf(fileName);
     std::string bytes;
     switch (kind) {
     case ExportKind::Excel:
-        if (!writeXls(table, decodeCp1251(options.sheetName), bytes, error))
+        if (ext == ".xlsx") {
+            if (!writeXlsx(table, decodeCp1251(options.sheetName), bytes, error))
+                return false;
+        } else if (ext == ".ods") {
+            if (!writeOds(table, decodeCp1251(options.sheetName), bytes, error))
+                return false;
+        } else if (!writeXls(table, decodeCp1251(options.sheetName), bytes, error)) {
             return false;
+        }
         break;
     case ExportKind::Word:
-        bytes = writeRtf(table);
+        if (ext == ".docx") {
+            if (!writeDocx(table, bytes, error))
+                return false;
+        } else if (ext == ".odt") {
+            if (!writeOdt(table, bytes, error))
+                return false;
+        } else {
+            bytes = writeRtf(table);
+        }
+        break;
+    case ExportKind::VCard:
+        bytes = writeVCard(table, fields);
         break;
     case ExportKind::Text: {
+        if (ext == ".csv") {
+            bytes = writeCsv(table);
+            break;
+        }
         std::string separator = options.separatorKind == 1 ? " "
                               : options.separatorKind == 3 ? options.separator
                                                            : "\t";

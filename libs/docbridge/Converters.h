@@ -10,8 +10,8 @@
 
 namespace docbridge {
 
-enum class ImportKind { Excel, Word };
-enum class ExportKind { Excel, Word, Text, Html };
+enum class ImportKind { Excel, Word, VCard };
+enum class ExportKind { Excel, Word, Text, Html, VCard };
 
 struct ExportOptions {
     bool columns[4] = {true, true, true, true};
@@ -20,7 +20,10 @@ struct ExportOptions {
     std::string separator; // Windows-1251 (Text)
 };
 
-// Both return false with a message (UTF-8) on failure.
+// Both return false with a message (UTF-8) on failure. The format an
+// export writes follows the target name's extension (any case): Excel
+// writes .xlsx or .ods for those and .xls otherwise, Word .docx or .odt
+// and RTF otherwise, Text CSV for .csv and plain text otherwise.
 bool importFile(ImportKind kind, const std::string &fileName, int number, int maxEntries, int fields,
                 const VarnelGrid &grid, VarnelImportReport &report, std::string &error);
 bool exportFile(ExportKind kind, const std::string &fileName, const ExportOptions &options, const VarnelGrid &grid,

@@ -170,6 +170,21 @@ VARNEL_EXPORT uint8_t ExportHTMLTable(const char *fileName, int32_t fileNameLeng
                        error);
 }
 
+VARNEL_EXPORT uint8_t ImportVCardTable(const char *fileName, int32_t fileNameLength, int32_t *number,
+                                       int32_t maxEntries, int32_t fields, const VarnelGrid *grid,
+                                       VarnelImportReport *report, VarnelText *error)
+{
+    return importTable(docbridge::ImportKind::VCard, fileName, fileNameLength, number, maxEntries, fields, grid,
+                       report, error);
+}
+
+VARNEL_EXPORT uint8_t ExportVCardTable(const char *fileName, int32_t fileNameLength, uint8_t fio, uint8_t address,
+                                       uint8_t tel, uint8_t note, const VarnelGrid *grid, VarnelText *error)
+{
+    return exportTable(docbridge::ExportKind::VCard, fileName, fileNameLength, columns(fio, address, tel, note), grid,
+                       error);
+}
+
 VARNEL_EXPORT void FreeText(VarnelText text)
 {
     docbridge::freeText(text);
@@ -189,4 +204,6 @@ static_assert(std::is_same_v<decltype(&ExportExcelTable), ExportExcelTableFn>);
 static_assert(std::is_same_v<decltype(&ExportWordTable), ExportWordTableFn>);
 static_assert(std::is_same_v<decltype(&ExportTextTable), ExportTextTableFn>);
 static_assert(std::is_same_v<decltype(&ExportHTMLTable), ExportHTMLTableFn>);
+static_assert(std::is_same_v<decltype(&ImportVCardTable), ImportVCardTableFn>);
+static_assert(std::is_same_v<decltype(&ExportVCardTable), ExportVCardTableFn>);
 static_assert(std::is_same_v<decltype(&FreeText), FreeTextFn>);

@@ -197,6 +197,21 @@ Result ExportHTMLTable(DocbridgeLibrary &library, const QString &fileName, const
                                           uint8_t(columns[3]));
 }
 
+ImportResult ImportVCardTable(DocbridgeLibrary &library, const QString &fileName, StringGrid &grid, int maxEntries,
+                              int fields)
+{
+    int number = 1;
+    return importTable("ImportVCardTable", library, fileName, number, grid, maxEntries, fields);
+}
+
+Result ExportVCardTable(DocbridgeLibrary &library, const QString &fileName, const Columns &columns, StringGrid &grid)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    return exportTable<ExportVCardTableFn>("ExportVCardTable", library, grid, name.constData(), int32_t(name.size()),
+                                           uint8_t(columns[0]), uint8_t(columns[1]), uint8_t(columns[2]),
+                                           uint8_t(columns[3]));
+}
+
 QString importNotice(const VarnelImportReport &report, int maxEntries)
 {
     QStringList lines;

@@ -63,6 +63,13 @@ Result ExportTextTable(DocbridgeLibrary &library, const QString &fileName, int s
                        const QString &separator, const Columns &columns, StringGrid &grid);
 Result ExportHTMLTable(DocbridgeLibrary &library, const QString &fileName, const Columns &columns, StringGrid &grid);
 
+// vCard: the cards of a file replace the grid's rows as the other imports
+// do (a vCard file is one list: no number); the export writes one card a
+// record.
+ImportResult ImportVCardTable(DocbridgeLibrary &library, const QString &fileName, StringGrid &grid, int maxEntries,
+                              int fields);
+Result ExportVCardTable(DocbridgeLibrary &library, const QString &fileName, const Columns &columns, StringGrid &grid);
+
 // The one notice after an import that had to leave something out or change
 // it; empty when nothing was lost.
 QString importNotice(const VarnelImportReport &report, int maxEntries);
