@@ -238,11 +238,20 @@ private:
         return head.find("QUOTED-PRINTABLE") != std::string::npos;
     }
 
-    std::u16string text(const Property &p, std::string_view raw) const
+    static bool quotedPrintable(const Property &p)
     {
-        std::string bytes(raw);
-        if (p.has("QUOTED-PRINTABLE") || upper(p.param("ENCODING")) == "QUOTED-PRINTABLE")
-            bytes = decodeQuotedPrintable(bytes);
+        return p.has("QUOTED-PRINTABLE") || upper(p.param("ENCODING")) == "QUOTED-PRINTABLE";
+    }
+
+    // The value's bytes: QUOTED-PRINTABLE decoded first, so that the parts of
+    // a structured value split at the right places.
+    static std::string bytesOf(const Property &p, std::string_view raw)
+    {
+        return quotedPrintable(p) ? decodeQuotedPrintable(raw) : std::string(raw);
+    }
+
+    std::u16string decoded(const Property &p, const std::string &bytes) const
+    {
         const std::string charset = p.param("CHARSET");
         std::u16string out;
         if (!charset.empty() && decodeCharset(charset, bytes, out))
@@ -250,7 +259,19 @@ private:
         return m_utf8 && isValidUtf8(bytes) ? utf8ToUtf16(bytes) : decodeCp1251(bytes);
     }
 
-    std::u16string textValue(const Property &p, std::string_view raw) const { return unescape(text(p, raw)); }
+    std::u16string textValue(const Property &p, std::string_view raw) const
+    {
+        return unescape(decoded(p, bytesOf(p, raw)));
+    }
+
+    // A structured value's parts (N, ADR), each decoded and unescaped.
+    std::vector<std::u16string> parts(const Property &p) const
+    {
+        std::vector<std::u16string> out;
+        for (const std::string &part : components(bytesOf(p, p.value)))
+            out.push_back(unescape(decoded(p, part)));
+        return out;
+    }
 
     void property(const std::string &logical, SheetCells &cells)
     {
@@ -274,19 +295,20 @@ private:
             return;
         if (p.name == "VERSION") {
             m_version21 = p.value.rfind("2.1", 0) == 0;
-        } else if (p.has("BASE64") || upper(p.param("ENCODING")) == "B" || upper(p.param("ENCODING")) == "BASE64") {
+        } else if (p.has("BASE64") || upper(p.param("ENCODING")) == "B" || upper(p.param("ENCODING")) == "BASE64"
+                   || !p.param("VALUE").empty() && upper(p.param("VALUE")) == "BINARY") {
             // Pictures, sounds, keys: nothing for the table.
         } else if (p.name == "FN") {
             if (m_card.fn.empty())
                 m_card.fn = trimmed(textValue(p, p.value));
         } else if (p.name == "N") {
             if (m_card.nameFromN.empty()) {
-                const auto parts = components(p.value);
+                const auto names = parts(p);
                 std::u16string name;
                 for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
-                    if (k >= parts.size())
+                    if (k >= names.size())
                         break;
-                    const std::u16string part = trimmed(textValue(p, parts[k]));
+                    const std::u16string part = trimmed(names[k]);
                     if (part.empty())
                         continue;
                     if (!name.empty())
@@ -304,8 +326,8 @@ private:
             }
             if (m_card.adr.empty() || (pref && !m_card.adrPreferred)) {
                 std::u16string joined;
-                for (const std::string &part : components(p.value)) {
-                    const std::u16string t = trimmed(lines(textValue(p, part)));
+                for (const std::u16string &part : parts(p)) {
+                    const std::u16string t = trimmed(lines(part));
                     if (t.empty())
                         continue;
                     if (!joined.empty())
