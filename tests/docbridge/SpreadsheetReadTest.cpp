@@ -114,16 +114,19 @@ struct Refusal {
 
 TEST(OfficeRead, FilesThatAreSomethingElseAreRefusedByName)
 {
+    // Each import reads its own kinds, whatever the name, and names the
+    // import that reads the others.
     const Refusal cases[] = {
-        {"xlsx-renamed.xls", true, ".xlsx"},
-        {"ods-renamed.xls", true, ".ods"},
-        {"html-renamed.xls", true, "HTML"},
-        {"csv-renamed.xls", true, "CSV"},
+        {"xlsx-renamed.xls", false, "книга Excel 2007 и новее (.xlsx): импортируйте её как лист Microsoft Excel"},
+        {"ods-renamed.xls", false, "таблица OpenDocument (.ods): импортируйте её как лист"},
+        {"csv-renamed.xls", false, "текстовый файл (CSV): импортируйте его как лист"},
+        {"html-renamed.xls", true, "веб-страница (HTML), а не книга Excel: импортируйте её как таблицу Microsoft Word"},
+        {"docx-renamed.doc", true, "(.docx), а не книга Excel: импортируйте его как таблицу Microsoft Word"},
+        {"odt-renamed.doc", true, "(.odt), а не книга Excel"},
         {"tables.doc", true, "документ Microsoft Word"},
         {"rtf-saved.doc", true, "RTF"},
-        {"docx-renamed.doc", false, ".docx"},
-        {"odt-renamed.doc", false, ".odt"},
-        {"html-renamed.doc", false, "HTML"},
+        {"phone-2.1.vcf", true, "vCard: импортируйте его командой «Импорт › Из vCard»"},
+        {"mail-3.0.vcf", false, "«Импорт › Из vCard»"},
         {"book.xls", false, "книга Microsoft Excel"},
         {"encrypted.xls", true, "Файл защищён паролем"},
         {"encrypted.doc", false, "Файл защищён паролем"},
@@ -136,11 +139,13 @@ TEST(OfficeRead, FilesThatAreSomethingElseAreRefusedByName)
         EXPECT_FALSE(source) << c.file;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.file << ": " << error;
     }
-    // What to do about it is said too.
+    // What to do about a file neither reads is said too.
+    const std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::string error;
-    const auto xlsx = fixture("xlsx-renamed.xls");
-    docbridge::openSpreadsheet(xlsx, error);
-    EXPECT_NE(error.find("Excel 97-2003 (*.xls)"), std::string::npos) << error;
+    docbridge::openSpreadsheet(docbridge::Bytes(reinterpret_cast<const std::uint8_t *>(pdf.data()), pdf.size()), error);
+    EXPECT_EQ(error, "Это документ PDF, а не книга Excel. Откройте файл в Microsoft Excel или LibreOffice Calc и "
+                     "сохраните как «Книга Excel (*.xlsx)», «Книга Excel 97-2003 (*.xls)» или «Таблица OpenDocument "
+                     "(*.ods)»");
 }
 
 TEST(OfficeRead, AnEmptyOrTruncatedWorkbookIsAnErrorNotACrash)

@@ -300,7 +300,7 @@ private:
             // Pictures, sounds, keys: nothing for the table.
         } else if (p.name == "FN") {
             if (m_card.fn.empty())
-                m_card.fn = trimmed(textValue(p, p.value));
+                m_card.fn = textValue(p, p.value);
         } else if (p.name == "N") {
             if (m_card.nameFromN.empty()) {
                 const auto names = parts(p);
@@ -327,8 +327,8 @@ private:
             if (m_card.adr.empty() || (pref && !m_card.adrPreferred)) {
                 std::u16string joined;
                 for (const std::u16string &part : parts(p)) {
-                    const std::u16string t = trimmed(lines(part));
-                    if (t.empty())
+                    const std::u16string t = lines(part);
+                    if (trimmed(t).empty())
                         continue;
                     if (!joined.empty())
                         joined += u", ";
@@ -346,17 +346,17 @@ private:
                 m_card.labelPreferred = pref;
             }
         } else if (p.name == "TEL") {
-            std::u16string tel = trimmed(textValue(p, p.value));
+            std::u16string tel = textValue(p, p.value);
             if (tel.rfind(u"tel:", 0) == 0 || tel.rfind(u"TEL:", 0) == 0)
                 tel = tel.substr(4);
-            if (!tel.empty()) {
+            if (!trimmed(tel).empty()) {
                 if (!m_card.tel.empty())
                     m_card.tel += u", ";
                 m_card.tel += tel;
             }
         } else if (p.name == "NOTE") {
-            const std::u16string note = trimmed(textValue(p, p.value));
-            if (!note.empty()) {
+            const std::u16string note = textValue(p, p.value);
+            if (!trimmed(note).empty()) {
                 if (!m_card.note.empty())
                     m_card.note.push_back(u' ');
                 m_card.note += note;
@@ -367,6 +367,8 @@ private:
     // A multi-line address label on one line, its lines joined by ", ".
     static std::u16string lines(std::u16string s)
     {
+        if (s.find_first_of(u"\r\n") == std::u16string::npos)
+            return s;
         std::u16string out;
         std::size_t at = 0;
         while (at <= s.size()) {
