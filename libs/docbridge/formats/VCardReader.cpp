@@ -291,6 +291,10 @@ private:
                 endCard(cells);
             return;
         }
+        if (p.name == "AGENT" && value.rfind("BEGIN:VCARD", 0) == 0) {
+            ++m_depth; // a card inside the card
+            return;
+        }
         if (m_depth != 1)
             return;
         if (p.name == "VERSION") {
