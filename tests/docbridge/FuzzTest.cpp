@@ -8,6 +8,7 @@
 #include "RtfReader.h"
 #include "XlsReader.h"
 #include "XlsWriter.h"
+#include "Zip.h"
 
 #include "OfficeTestSupport.h"
 
@@ -151,6 +152,63 @@ TEST_F(Fuzz, WordStreamsPiecesAndParagraphProperties)
         auto doc = docbridge::openWordStreams(w, t, error);
         EXPECT_TRUE(doc || !error.empty());
         exercise(doc.get());
+    }
+}
+
+TEST_F(Fuzz, TodaysFormatsWholeAndTheXmlInsideTheirPackages)
+{
+    enum Kind { Sheet, Document, Cards };
+    const std::pair<const char *, Kind> inputs[] = {
+        {"book.xlsx", Sheet},        {"book.ods", Sheet},           {"tables.docx", Document},
+        {"tables.odt", Document},    {"html-renamed.doc", Document}, {"excel-1251.csv", Sheet},
+        {"phone-2.1.vcf", Cards},    {"mail-3.0.vcf", Cards},
+    };
+    auto open = [](const Bytes &bytes, Kind kind, std::string &error) {
+        return kind == Sheet ? docbridge::openSpreadsheet(bytes, error)
+             : kind == Document ? docbridge::openDocument(bytes, error)
+                                : docbridge::openCards(bytes, error);
+    };
+    std::mt19937 rng(2026);
+    for (const auto &[name, kind] : inputs) {
+        const Bytes original = fixture(name);
+        ASSERT_FALSE(original.empty()) << name;
+        // The file itself.
+        for (int i = 0; i < 150; ++i) {
+            std::string error;
+            auto source = open(mutate(original, rng), kind, error);
+            exercise(source.get());
+        }
+        // Each XML part damaged inside an intact package, so that the damage
+        // reaches the XML readers rather than the zip's checksums.
+        std::string error;
+        auto zip = docbridge::ZipPackage::open(original, error);
+        if (!zip)
+            continue;
+        std::vector<std::pair<std::string, std::string>> parts;
+        for (const char *part : {"mimetype", "[Content_Types].xml", "_rels/.rels", "xl/_rels/workbook.xml.rels",
+                                 "xl/workbook.xml", "xl/styles.xml", "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml",
+                                 "xl/worksheets/sheet2.xml", "word/_rels/document.xml.rels", "word/document.xml",
+                                 "content.xml", "META-INF/manifest.xml"}) {
+            std::string data;
+            if (zip->has(part) && zip->read(part, data, error))
+                parts.emplace_back(part, data);
+        }
+        for (int i = 0; i < 60; ++i) {
+            docbridge::ZipWriter writer;
+            const std::size_t hit = rng() % parts.size();
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                std::string data = parts[k].second;
+                if (k == hit) {
+                    const Bytes damaged = mutate(Bytes(data.begin(), data.end()), rng);
+                    data.assign(damaged.begin(), damaged.end());
+                }
+                writer.add(parts[k].first, std::move(data), parts[k].first != "mimetype", error);
+            }
+            std::string packed;
+            ASSERT_TRUE(writer.finish(packed, error)) << error;
+            auto source = open(Bytes(packed.begin(), packed.end()), kind, error);
+            exercise(source.get());
+        }
     }
 }
 
