@@ -51,46 +51,74 @@ bool letter(char16_t c)
         || (c >= 0x0400 && c <= 0x04FF);
 }
 
-// A vCard text value, escaped.
-void appendVCardText(std::string &out, std::u16string_view text)
+// vCard content lines written straight into the output: text values
+// escaped, every line folded at 75 bytes (a continuation starts with a
+// space), never inside a UTF-8 sequence.
+class VCardLines
 {
-    std::u16string escaped;
-    escaped.reserve(text.size() + 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        switch (c) {
-        case u'\\': escaped += u"\\\\"; break;
-        case u',': escaped += u"\\,"; break;
-        case u';': escaped += u"\\;"; break;
-        case u'\r':
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            escaped += u"\\n";
-            break;
-        case u'\n': escaped += u"\\n"; break;
-        default: escaped.push_back(c < 0x20 && c != u'\t' ? u' ' : c);
+public:
+    explicit VCardLines(std::string &out)
+        : m_out(out) {}
+
+    void start(std::string_view name)
+    {
+        m_lineStart = m_out.size();
+        m_out += name;
+    }
+    void end() { m_out += "\r\n"; }
+
+    // Windows-1251 text, escaped (\\ \, \; \n).
+    void text(std::string_view cp1251)
+    {
+        for (std::size_t i = 0; i < cp1251.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(cp1251[i]);
+            switch (c) {
+            case '\\': put("\\\\", 2); break;
+            case ',': put("\\,", 2); break;
+            case ';': put("\\;", 2); break;
+            case '\r':
+                if (i + 1 < cp1251.size() && cp1251[i + 1] == '\n')
+                    ++i;
+                put("\\n", 2);
+                break;
+            case '\n': put("\\n", 2); break;
+            default:
+                if (c < 0x80) {
+                    const char b = c < 0x20 && c != '\t' ? ' ' : char(c);
+                    put(&b, 1);
+                } else {
+                    const char16_t u = cp1251ToUnicode(c);
+                    char b[3];
+                    if (u < 0x800) {
+                        b[0] = char(0xC0 | (u >> 6));
+                        b[1] = char(0x80 | (u & 0x3F));
+                        put(b, 2);
+                    } else {
+                        b[0] = char(0xE0 | (u >> 12));
+                        b[1] = char(0x80 | ((u >> 6) & 0x3F));
+                        b[2] = char(0x80 | (u & 0x3F));
+                        put(b, 3);
+                    }
+                }
+            }
         }
     }
-    out += utf16ToUtf8(escaped);
-}
+    void raw(std::string_view s) { put(s.data(), s.size()); }
 
-// One content line, folded at 75 bytes (a continuation starts with a
-// space), never inside a UTF-8 sequence.
-void appendLine(std::string &out, const std::string &line)
-{
-    std::size_t at = 0, limit = 75;
-    while (line.size() - at > limit) {
-        std::size_t cut = at + limit;
-        while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
-            --cut;
-        out.append(line, at, cut - at);
-        out += "\r\n ";
-        at = cut;
-        limit = 74;
+private:
+    // Bytes that belong together (a character, an escape) stay on one line.
+    void put(const char *bytes, std::size_t n)
+    {
+        if (m_out.size() - m_lineStart + n > 75) {
+            m_out += "\r\n ";
+            m_lineStart = m_out.size() - 1;
+        }
+        m_out.append(bytes, n);
     }
-    out.append(line, at, std::string::npos);
-    out += "\r\n";
-}
+
+    std::string &m_out;
+    std::size_t m_lineStart = 0;
+};
 
 } // namespace
 
@@ -148,49 +176,49 @@ std::string writeVCard(const ExportTable &table, const std::vector<int> &fields)
 {
     std::string out;
     out.reserve(table.textSize() * 3 + table.rows() * 120);
-    std::string line;
+    VCardLines line(out);
     for (std::size_t r = 0; r < table.rows(); ++r) {
-        std::u16string value[4];
+        std::string_view value[4];
         for (std::size_t c = 0; c < table.columns() && c < fields.size(); ++c)
             if (fields[c] >= 0 && fields[c] < 4)
-                value[fields[c]] = decodeCp1251(table.cell(r, c));
+                value[fields[c]] = table.cell(r, c);
         out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
-        line = "FN:";
-        appendVCardText(line, value[0]);
-        appendLine(out, line);
-        line = "N:";
-        const std::vector<std::u16string> parts = nameParts(value[0]);
+        line.start("FN:");
+        line.text(value[0]);
+        line.end();
+        line.start("N:");
+        const std::vector<std::u16string> parts = nameParts(decodeCp1251(value[0]));
         if (parts.empty()) {
-            appendVCardText(line, value[0]);
-            line += ";;;;";
+            line.text(value[0]);
+            line.raw(";;;;");
         } else {
             for (std::size_t k = 0; k < 3; ++k) {
                 if (k)
-                    line.push_back(';');
+                    line.raw(";");
                 if (k < parts.size())
-                    appendVCardText(line, parts[k]);
+                    line.text(encodeCp1251(parts[k]));
             }
-            line += ";;";
+            line.raw(";;");
         }
-        appendLine(out, line);
+        line.end();
         if (!value[1].empty()) {
-            line = "ADR;TYPE=HOME:;;";
-            appendVCardText(line, value[1]);
-            line += ";;;;";
-            appendLine(out, line);
-            line = "LABEL;TYPE=HOME:";
-            appendVCardText(line, value[1]);
-            appendLine(out, line);
+            line.start("ADR;TYPE=HOME:;;");
+            line.text(value[1]);
+            line.raw(";;;;");
+            line.end();
+            line.start("LABEL;TYPE=HOME:");
+            line.text(value[1]);
+            line.end();
         }
         if (!value[2].empty()) {
-            line = "TEL;TYPE=VOICE:";
-            appendVCardText(line, value[2]);
-            appendLine(out, line);
+            line.start("TEL;TYPE=VOICE:");
+            line.text(value[2]);
+            line.end();
         }
         if (!value[3].empty()) {
-            line = "NOTE:";
-            appendVCardText(line, value[3]);
-            appendLine(out, line);
+            line.start("NOTE:");
+            line.text(value[3]);
+            line.end();
         }
         out += "END:VCARD\r\n";
     }
