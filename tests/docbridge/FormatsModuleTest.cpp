@@ -230,3 +230,40 @@ TEST_F(FormatsModule, VCardImportReplacesTheTableAndReportsWhatChanged)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FormatsModuleLoading, TheModuleStillUnloadsAfterTheNewFormats)
+{
+    // libzip, libxlsxwriter and libxml2 (kept with libgsf) must not keep
+    // the module in memory, nor crash it when it comes back.
+    QTemporaryDir dir;
+    for (int round = 0; round < 3; ++round) {
+        {
+            Docbridge module;
+            ASSERT_TRUE(module.module.isOpen()) << ModuleHandle::lastError().toStdString();
+            for (const char *file : {"book.xlsx", "html-renamed.doc", "mail-3.0.vcf"}) {
+                const std::string path = std::string(VARNEL_FIXTURE_DIR "/office/") + file;
+                const char *exportName = std::string(file).find(".vcf") != std::string::npos ? "ImportVCardTable"
+                                       : std::string(file).find(".doc") != std::string::npos ? "ImportWordTable"
+                                                                                             : "ImportExcelTable";
+                TestGrid grid;
+                int32_t number = 1;
+                VarnelGrid g = grid.grid();
+                VarnelText error{nullptr, 0};
+                ASSERT_TRUE(module.fn<ImportTableFn>(exportName)(path.data(), int32_t(path.size()), &number, 5000, 4,
+                                                                 &g, nullptr, &error))
+                    << file << ": " << module.take(error);
+            }
+            TestGrid table = fullTable();
+            const std::string target = name(dir.filePath("round.xlsx")), sheet = "x";
+            VarnelGrid g = table.grid();
+            VarnelText error{nullptr, 0};
+            ASSERT_TRUE(module.fn<ExportExcelTableFn>("ExportExcelTable")(target.data(), int32_t(target.size()),
+                                                                         sheet.data(), 1, 1, 1, 1, 1, &g, &error));
+        }
+        EXPECT_FALSE(ModuleHandle::isLoaded(kModulePath)) << "round " << round;
+    }
+}
+
+} // namespace
