@@ -3,6 +3,7 @@
 #include "varnel_abi.h"
 
 #include "Converters.h"
+#include "Preview.h"
 #include "Progress.h"
 
 #include <exception>
@@ -170,6 +171,18 @@ VARNEL_EXPORT uint8_t ExportHTMLTable(const char *fileName, int32_t fileNameLeng
                        error);
 }
 
+VARNEL_EXPORT uint8_t PreviewTables(const char *fileName, int32_t fileNameLength, int32_t kind, int32_t maxRows,
+                                    int32_t maxColumns, const VarnelPreviewSink *sink, VarnelText *error)
+{
+    return convert(error, [&](std::string &message) {
+        if (!sink) {
+            message = "Нет получателя для просмотра";
+            return false;
+        }
+        return docbridge::previewFile(kind, text(fileName, fileNameLength), maxRows, maxColumns, *sink, message);
+    });
+}
+
 VARNEL_EXPORT void FreeText(VarnelText text)
 {
     docbridge::freeText(text);
@@ -189,4 +202,5 @@ static_assert(std::is_same_v<decltype(&ExportExcelTable), ExportExcelTableFn>);
 static_assert(std::is_same_v<decltype(&ExportWordTable), ExportWordTableFn>);
 static_assert(std::is_same_v<decltype(&ExportTextTable), ExportTextTableFn>);
 static_assert(std::is_same_v<decltype(&ExportHTMLTable), ExportHTMLTableFn>);
+static_assert(std::is_same_v<decltype(&PreviewTables), PreviewTablesFn>);
 static_assert(std::is_same_v<decltype(&FreeText), FreeTextFn>);
