@@ -46,6 +46,7 @@ TExportForm::TExportForm(TExportKind kind, QWidget *parent)
 {
     setObjectName(QLatin1String(m_kind.ObjectName));
     setWindowTitle(m_kind.Caption);
+    GreyDisabledText(this);
 
     Picture = new QLabel(this);
     Picture->setObjectName(QStringLiteral("Picture"));

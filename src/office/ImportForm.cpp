@@ -47,6 +47,7 @@ TImportForm::TImportForm(TImportKind kind, QWidget *parent)
 {
     setObjectName(QLatin1String(m_kind.ObjectName));
     setWindowTitle(m_kind.Caption);
+    GreyDisabledText(this);
     // Blocks the main window only: the preview window stays usable.
     setWindowModality(Qt::WindowModal);
 

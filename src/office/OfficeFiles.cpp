@@ -1,6 +1,8 @@
 #include "office/OfficeFiles.h"
 
+#include <QPalette>
 #include <QStringList>
+#include <QWidget>
 
 // The pictures live in the core library's resources; a static library
 // needs them registered by name.
@@ -37,4 +39,13 @@ QPixmap OfficePicture(const QString &name)
 {
     InitOfficeResources();
     return QPixmap(QStringLiteral(":/office/pictures/%1.png").arg(name));
+}
+
+void GreyDisabledText(QWidget *form)
+{
+    QPalette palette = form->palette();
+    const QColor grey(128, 128, 128);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, grey);
+    form->setPalette(palette);
 }

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QWidget;
+
 // One type of file a dialog reads or writes.
 struct TFileType {
     QString Description; // "Книга Microsoft Office Excel"
@@ -24,3 +26,7 @@ QString ChosenExtension(const QList<TFileType> &types, int filterIndex);
 
 // The 32 x 32 pictures of the dialogs: "spreadsheet", "document", "text", "html".
 QPixmap OfficePicture(const QString &name);
+
+// Disabled controls of the dialog show their text in grey (the common form
+// look gives every state the form's text colour).
+void GreyDisabledText(QWidget *form);

@@ -18,6 +18,7 @@
 #include "print/PrintDocument.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,12 @@ TBrowserForm::TBrowserForm(QWidget *parent)
     // Links lead nowhere: the window shows the one file.
     PreviewBrowser->setOpenLinks(false);
     PreviewBrowser->setOpenExternalLinks(false);
+    // A document in black on white, in points, so that it prints at the
+    // size it shows.
+    PreviewBrowser->setPalette(QApplication::palette(PreviewBrowser));
+    QFont font = FormFont();
+    font.setPointSize(9);
+    PreviewBrowser->setFont(font);
 
     InfoPanel = new QLabel(this);
     InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
