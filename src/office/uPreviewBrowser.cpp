@@ -133,6 +133,7 @@ TBrowserForm::TBrowserForm(QWidget *parent)
     // Links lead nowhere: the window shows the one file.
     PreviewBrowser->setOpenLinks(false);
     PreviewBrowser->setOpenExternalLinks(false);
+    PreviewBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A document in black on white, in points, so that it prints at the
     // size it shows.
     PreviewBrowser->setPalette(QApplication::palette(PreviewBrowser));
