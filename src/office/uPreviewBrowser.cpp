@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPrintPreviewDialog>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -136,7 +137,11 @@ TBrowserForm::TBrowserForm(QWidget *parent)
     PreviewBrowser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // A document in black on white, in points, so that it prints at the
     // size it shows.
-    PreviewBrowser->setPalette(QApplication::palette(PreviewBrowser));
+    QPalette palette = PreviewBrowser->palette();
+    const QPalette system = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::WindowText, QPalette::Window})
+        palette.setColor(role, system.color(QPalette::Active, role));
+    PreviewBrowser->setPalette(palette);
     QFont font = FormFont();
     font.setPointSize(9);
     PreviewBrowser->setFont(font);
