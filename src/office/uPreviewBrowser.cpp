@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -433,12 +434,19 @@ void TBrowserForm::nSaveASClick()
     }
 }
 
+QPrinter &TBrowserForm::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 void TBrowserForm::nPreviewClick()
 {
     if (!m_shown)
         return;
     std::unique_ptr<QTextDocument> document(PreviewBrowser->document()->clone());
-    QPrintPreviewDialog dialog(&m_printer, this);
+    QPrintPreviewDialog dialog(&Printer(), this);
     dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
     dialog.setWindowTitle(QStringLiteral("Предварительный просмотр"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
@@ -451,16 +459,17 @@ void TBrowserForm::nPrintClick()
     if (!m_shown)
         return;
     // Without a printer the dialog offers a PDF file beside the shown one.
-    if (!PrintJobs::havePrinters() && m_printer.outputFileName().isEmpty()) {
+    QPrinter &printer = Printer();
+    if (!PrintJobs::havePrinters() && printer.outputFileName().isEmpty()) {
         const QFileInfo info(PreviewFile);
-        m_printer.setOutputFileName(info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".pdf")));
+        printer.setOutputFileName(info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".pdf")));
     }
-    if (!PrintDialogs::print(&m_printer))
+    if (!PrintDialogs::print(&printer))
         return;
     std::unique_ptr<QTextDocument> document(PreviewBrowser->document()->clone());
     BusyCursor busy;
     const PrintResult result =
-        PrintCopies(*document, m_printer, QFileInfo(PreviewFile).fileName(), qMax(1, m_printer.copyCount()));
+        PrintCopies(*document, printer, QFileInfo(PreviewFile).fileName(), qMax(1, printer.copyCount()));
     busy.restore();
     if (!result.ok)
         MessageBoxes::show(QStringLiteral("Ошибка при печати. Сообщение системы: \n\r") + result.error,

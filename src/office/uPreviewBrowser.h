@@ -2,7 +2,6 @@
 
 #include "office/DocbridgeConverters.h"
 
-#include <QPrinter>
 #include <QWidget>
 #include <memory>
 
@@ -10,6 +9,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QTextBrowser;
 class TOffice2003Menu;
 
@@ -81,7 +81,10 @@ private:
     DocbridgeConverters::PreviewKind m_kind = DocbridgeConverters::PreviewKind::Spreadsheet;
     bool m_shown = false;
     QString m_failure;
-    QPrinter m_printer{QPrinter::HighResolution};
+    // Made at the first print or print preview: asking the print system for
+    // its printers costs time that start-up need not spend.
+    QPrinter &Printer();
+    std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TOffice2003Menu> m_painter;
 };
 
