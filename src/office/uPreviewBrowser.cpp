@@ -34,6 +34,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <cctype>
+
 TBrowserForm *BrowserForm = nullptr;
 
 using DocbridgeConverters::PreviewKind;
@@ -341,7 +343,8 @@ QString TBrowserForm::TablesPage(const QList<PreviewTable> &tables, PreviewKind 
                 page += QStringLiteral("<th>") + QString::number(t.rowNumbers.at(r) + 1) + QStringLiteral("</th>");
             for (const QString &cell : t.cells.at(r)) {
                 page += QStringLiteral("<td>");
-                page += cell.toHtmlEscaped();
+                // A cell's own line breaks stay line breaks.
+                page += cell.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
                 page += QStringLiteral("</td>");
             }
             page += QStringLiteral("</tr>");
