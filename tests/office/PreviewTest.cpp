@@ -110,6 +110,33 @@ TEST_F(PreviewTest, EachSheetShowsItsFirstRowsAndSaysHowManyMore)
     EXPECT_TRUE(shown.contains("… и ещё 4800 строк (всего 5000 строк)")) << shown.right(200).toStdString();
 }
 
+TEST_F(PreviewTest, ChartSheetsAndFarCornersStaySmall)
+{
+    BrowserForm->OpenPreview(Fixture("chart-sheet.xls"), PreviewKind::Spreadsheet);
+    EXPECT_TRUE(Shown().contains("Диаграмма: в этом листе нет ячеек"));
+
+    // A cell at the far corner of a sheet is one cell, under its own column
+    // letters and row number, not a grid up to it.
+    DocbridgeLibrary library;
+    const auto preview =
+        DocbridgeConverters::PreviewTables(library, Fixture("far-corner.xls"), PreviewKind::Spreadsheet, 200, 30);
+    ASSERT_TRUE(preview.ok) << preview.error.toStdString();
+    ASSERT_FALSE(preview.tables.isEmpty());
+    EXPECT_EQ(preview.tables[0].rowNumbers, QList<int>{65535});
+    EXPECT_EQ(preview.tables[0].cells.value(0).size(), 1);
+    BrowserForm->OpenPreview(Fixture("far-corner.xls"), PreviewKind::Spreadsheet);
+    EXPECT_TRUE(Shown().contains("IV\n65536")) << Shown().toStdString();
+
+    // Columns beyond those shown are counted.
+    QList<QStringList> wide = {{"a", "b", "c", "d"}};
+    const QString xls = MakeOfficeFile("wide.xls", wide);
+    const auto narrow = DocbridgeConverters::PreviewTables(library, xls, PreviewKind::Spreadsheet, 200, 2);
+    ASSERT_EQ(narrow.tables.size(), 1);
+    EXPECT_EQ(narrow.tables[0].columns, 4);
+    EXPECT_EQ(narrow.tables[0].cells, (QList<QStringList>{{"Ф.И.О.", "Адрес"}, {"a", "b"}}));
+    EXPECT_TRUE(TBrowserForm::TablesPage(narrow.tables, PreviewKind::Spreadsheet).contains("… и ещё 2 столбца справа"));
+}
+
 TEST_F(PreviewTest, WebPagesAndTextFilesAreShownAsThemselves)
 {
     struct Case {
