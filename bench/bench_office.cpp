@@ -2,7 +2,7 @@
 // measured in the same run:
 // - importing a 4,999-record .xls through the import dialog (read into the
 //   dialog's own table, the old table put away, the rows moved in) against
-//   the converter alone filling the table: at most 1.5x;
+//   the converter alone filling the emptied table: at most 1.5x;
 // - the preview of a 5,000-row workbook (the module reading every row, the
 //   page of the first 200 rendered into the text browser and painted)
 //   against setPlainText of the same 200 rows' cells, painted, and against
@@ -90,6 +90,11 @@ void Baseline_ConverterImport(benchmark::State &state)
 {
     const QString path = workbook();
     for (auto _ : state) {
+        // The converter fills a table that held something else, as the
+        // dialog's table does: from empty.
+        state.PauseTiming();
+        ClearTableRows();
+        state.ResumeTiming();
         DocbridgeLibrary library;
         int number = 1;
         DocbridgeConverters::ImportExcelTable(library, path, number, Table(), MaxEntries, FieldCount);
