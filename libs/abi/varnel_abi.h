@@ -143,6 +143,40 @@ typedef ExportWordTableFn ExportHTMLTableFn;
  * record, with the chosen fields. */
 typedef ImportTableFn ImportVCardTableFn;
 typedef ExportWordTableFn ExportVCardTableFn;
+/* ---- Docbridge: what the preview window shows ----------------------- */
+
+/* The kinds of file PreviewTables reads, as the two imports read them. */
+#define VARNEL_PREVIEW_SPREADSHEET 1 /* sheets, as ImportExcelTable counts them */
+#define VARNEL_PREVIEW_DOCUMENT 2    /* tables, as ImportWordTable counts them */
+
+/* The kinds of a sheet: only cells and macro sheets hold cells. */
+#define VARNEL_SHEET_CELLS 0
+#define VARNEL_SHEET_CHART 1
+#define VARNEL_SHEET_MACRO 2
+#define VARNEL_SHEET_DIALOG 3
+
+/* Receives the preview, one sheet (table) after another in the file's
+ * order. For each: first `table` with its number (from 1, exactly as the
+ * import numbers it), its name (Windows-1251; empty for a document's
+ * table), its kind, how many non-blank rows it has, the first column that
+ * holds anything and how many columns span from there to the last one;
+ * then `cell` for the non-blank cells of its first maxRows non-blank rows
+ * and first maxColumns columns, row by row from the top, left to right.
+ * Rows and columns are the file's own, from 0. Texts are Windows-1251
+ * (characters the code page lacks become "?"). */
+typedef struct VarnelPreviewSink {
+    void *handle;
+    void (*table)(void *handle, int32_t number, const char *name, int32_t nameLength, int32_t kind,
+                  int32_t rows, int32_t firstColumn, int32_t columns);
+    void (*cell)(void *handle, int32_t row, int32_t col, const char *text, int32_t length);
+} VarnelPreviewSink;
+
+/* PreviewTables: every sheet (table) of the file with its first rows, for
+ * the user to choose the number to import. kind is VARNEL_PREVIEW_*; the
+ * file is read as that import reads it, and refused with the same message.
+ * A file without sheets (tables) succeeds with no call of sink->table. */
+typedef uint8_t (*PreviewTablesFn)(const char *fileName, int32_t fileNameLength, int32_t kind, int32_t maxRows,
+                                   int32_t maxColumns, const VarnelPreviewSink *sink, VarnelText *error);
 
 /* Docbridge's FreeText releases the message texts of its converters
  * (FreeTextFn above). */

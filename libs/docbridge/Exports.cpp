@@ -3,6 +3,7 @@
 #include "varnel_abi.h"
 
 #include "Converters.h"
+#include "Preview.h"
 #include "Progress.h"
 
 #include <exception>
@@ -185,6 +186,18 @@ VARNEL_EXPORT uint8_t ExportVCardTable(const char *fileName, int32_t fileNameLen
                        error);
 }
 
+VARNEL_EXPORT uint8_t PreviewTables(const char *fileName, int32_t fileNameLength, int32_t kind, int32_t maxRows,
+                                    int32_t maxColumns, const VarnelPreviewSink *sink, VarnelText *error)
+{
+    return convert(error, [&](std::string &message) {
+        if (!sink) {
+            message = "Нет получателя для просмотра";
+            return false;
+        }
+        return docbridge::previewFile(kind, text(fileName, fileNameLength), maxRows, maxColumns, *sink, message);
+    });
+}
+
 VARNEL_EXPORT void FreeText(VarnelText text)
 {
     docbridge::freeText(text);
@@ -206,4 +219,5 @@ static_assert(std::is_same_v<decltype(&ExportTextTable), ExportTextTableFn>);
 static_assert(std::is_same_v<decltype(&ExportHTMLTable), ExportHTMLTableFn>);
 static_assert(std::is_same_v<decltype(&ImportVCardTable), ImportVCardTableFn>);
 static_assert(std::is_same_v<decltype(&ExportVCardTable), ExportVCardTableFn>);
+static_assert(std::is_same_v<decltype(&PreviewTables), PreviewTablesFn>);
 static_assert(std::is_same_v<decltype(&FreeText), FreeTextFn>);

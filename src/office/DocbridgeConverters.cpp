@@ -212,6 +212,80 @@ Result ExportVCardTable(DocbridgeLibrary &library, const QString &fileName, cons
                                            uint8_t(columns[3]));
 }
 
+namespace {
+
+// Gathers the module's preview calls.
+struct PreviewCollector {
+    QList<PreviewTable> tables;
+    int maxColumns = 0;
+
+    static void table(void *handle, int32_t number, const char *name, int32_t nameLength, int32_t kind,
+                      int32_t rows, int32_t firstColumn, int32_t columns)
+    {
+        try {
+            auto *self = static_cast<PreviewCollector *>(handle);
+            PreviewTable t;
+            t.number = int(number);
+            t.name = name && nameLength > 0 ? Cp1251::decode(name, nameLength) : QString();
+            t.kind = int(kind);
+            t.rows = std::max<int32_t>(rows, 0);
+            t.firstColumn = std::max<int32_t>(firstColumn, 0);
+            t.columns = std::max<int32_t>(columns, 0);
+            self->tables.append(std::move(t));
+        } catch (...) {
+        }
+    }
+
+    static void cell(void *handle, int32_t row, int32_t col, const char *text, int32_t length)
+    {
+        try {
+            auto *self = static_cast<PreviewCollector *>(handle);
+            if (self->tables.isEmpty())
+                return;
+            PreviewTable &t = self->tables.last();
+            const int index = int(col) - t.firstColumn;
+            const int width = std::min(t.columns, self->maxColumns);
+            if (index < 0 || index >= width || row < 0)
+                return;
+            if (t.rowNumbers.isEmpty() || t.rowNumbers.last() != int(row)) {
+                t.rowNumbers.append(int(row));
+                t.cells.append(QStringList(width));
+            }
+            t.cells.last()[index] = text && length > 0 ? Cp1251::decode(text, length) : QString();
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
+PreviewResult PreviewTables(DocbridgeLibrary &library, const QString &fileName, PreviewKind kind, int maxRows,
+                            int maxColumns)
+{
+    PreviewResult result;
+    auto preview = library.module().resolve<PreviewTablesFn>("PreviewTables");
+    if (!preview) {
+        result.error = missingExport("PreviewTables");
+        return result;
+    }
+    PreviewCollector collector;
+    collector.maxColumns = std::max(maxColumns, 0);
+    const VarnelPreviewSink sink{&collector, &PreviewCollector::table, &PreviewCollector::cell};
+    const QByteArray name = QFile::encodeName(fileName);
+    VarnelText error{nullptr, 0};
+    result.ok = preview(name.constData(), int32_t(name.size()), int32_t(kind), int32_t(std::max(maxRows, 0)),
+                        int32_t(collector.maxColumns), &sink, &error)
+              != 0;
+    if (!result.ok) {
+        result.error = takeError(library, error);
+        return result;
+    }
+    if (error.data)
+        takeError(library, error);
+    result.tables = std::move(collector.tables);
+    return result;
+}
+
 QString importNotice(const VarnelImportReport &report, int maxEntries)
 {
     QStringList lines;

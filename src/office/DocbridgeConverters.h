@@ -2,7 +2,9 @@
 
 #include "varnel_abi.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -69,6 +71,30 @@ Result ExportHTMLTable(DocbridgeLibrary &library, const QString &fileName, const
 ImportResult ImportVCardTable(DocbridgeLibrary &library, const QString &fileName, StringGrid &grid, int maxEntries,
                               int fields);
 Result ExportVCardTable(DocbridgeLibrary &library, const QString &fileName, const Columns &columns, StringGrid &grid);
+// What the preview window shows of one sheet (table) of a file.
+struct PreviewTable {
+    int number = 0;         // from 1, as the import counts it
+    QString name;           // a sheet's name; empty for a document's table
+    int kind = VARNEL_SHEET_CELLS;
+    int rows = 0;           // non-blank rows in all
+    int firstColumn = 0;    // the file's first column that holds anything, from 0
+    int columns = 0;        // columns from there to the last one that holds anything
+    // The first non-blank rows: the file's row (from 0) and its cells from
+    // firstColumn on (at most the columns asked for).
+    QList<int> rowNumbers;
+    QList<QStringList> cells;
+};
+
+struct PreviewResult : Result {
+    QList<PreviewTable> tables;
+};
+
+enum class PreviewKind { Spreadsheet = VARNEL_PREVIEW_SPREADSHEET, Document = VARNEL_PREVIEW_DOCUMENT };
+
+// Every sheet (table) of the file with its first maxRows non-blank rows and
+// maxColumns columns, read as the import of that kind reads it.
+PreviewResult PreviewTables(DocbridgeLibrary &library, const QString &fileName, PreviewKind kind, int maxRows,
+                            int maxColumns);
 
 // The one notice after an import that had to leave something out or change
 // it; empty when nothing was lost.

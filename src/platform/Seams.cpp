@@ -1,5 +1,6 @@
 #include "platform/Seams.h"
 
+#include "platform/DesktopServices.h"
 #include "platform/FileDialogs.h"
 #include "platform/FontDialogs.h"
 #include "platform/MessageBoxes.h"
@@ -33,6 +34,7 @@ void Seams::setTestMode(bool on)
     PrintDialogs::setTestMode(on);
     FontDialogs::setTestMode(on);
     SystemClipboard::setTestMode(on);
+    DesktopServices::setTestMode(on);
 }
 
 QStringList Seams::unusedAnswers()

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Every test seam of the platform layer at once: the message boxes, file,
-// modal, print, page set-up and font dialogs, and the system clipboard.
+// modal, print, page set-up and font dialogs, the system clipboard and the
+// desktop's opening of files.
 namespace Seams {
 
 // Switches every seam into (or out of) test mode; queued answers and logs

@@ -6,11 +6,19 @@
 #include "editing/uDel.h"
 #include "editing/uLook.h"
 #include "office/DocbridgeLibrary.h"
+#include "office/uExcelExport.h"
+#include "office/uExcelImport.h"
+#include "office/uHTMLExport.h"
+#include "office/uPreviewBrowser.h"
+#include "office/uTextExport.h"
+#include "office/uWordExport.h"
+#include "office/uWordImport.h"
 #include "platform/Modal.h"
 #include "print/uPrint.h"
 #include "search/uSort.h"
 #include "settings/uSettings.h"
 #include "shell/FileCommands.h"
+#include "shell/Startup.h"
 #include "shell/uExit.h"
 #include "shell/uMain.h"
 #include "store/BookFile.h"
@@ -60,24 +68,59 @@ void CreateForms()
             MainForm->ChangeDialog();
     };
     LookForm->DeleteCommand = [] { MainForm->DelClick(); };
-    // TXLImportForm
-    // TWordImportForm
-    // TXLExportForm
-    // TWordExportForm
-    // TTextExportForm
-    // THTMLExportForm
+    // The imports block the main window only, so that their preview window
+    // stays usable; they put the table away with New and keep Docbridge.dll
+    // loaded until shutdown.
+    auto connectImport = [](TImportForm *form) {
+        form->NewCommand = &NewFile;
+        form->KeepLibrary = [](Module &module) {
+            if (!ImportLibraryHandle)
+                ImportLibraryHandle = module.keepLoaded();
+        };
+    };
+    connectImport(new TXLImportForm(MainForm)); // sets XLImportForm
+    connectImport(new TWordImportForm(MainForm)); // sets WordImportForm
+    MainForm->ExcelImportDialog = [] { Modal::showModal(XLImportForm); };
+    MainForm->WordImportDialog = [] { Modal::showModal(WordImportForm); };
+    MainForm->ExcelImportFile = [](const QString &name) { XLImportForm->ImportDroppedFile(name); };
+    MainForm->WordImportFile = [](const QString &name) { WordImportForm->ImportDroppedFile(name); };
+    new TXLExportForm; // sets XLExportForm
+    new TWordExportForm; // sets WordExportForm
+    new TTextExportForm; // sets TextExportForm
+    new THTMLExportForm; // sets HTMLExportForm
+    MainForm->ExcelExportDialog = [] { Modal::showModal(XLExportForm); };
+    MainForm->WordExportDialog = [] { Modal::showModal(WordExportForm); };
+    MainForm->TextExportDialog = [] { Modal::showModal(TextExportForm); };
+    MainForm->HTMLExportDialog = [] { Modal::showModal(HTMLExportForm); };
+    SaveAsExport = [](int fileType, const QString &fileName) {
+        TExportForm *form = fileType == WordFileType    ? static_cast<TExportForm *>(WordExportForm)
+                            : fileType == ExcelFileType ? static_cast<TExportForm *>(XLExportForm)
+                            : fileType == TextFileType  ? static_cast<TExportForm *>(TextExportForm)
+                            : fileType == HTMLFileType  ? static_cast<TExportForm *>(HTMLExportForm)
+                                                        : nullptr;
+        if (form)
+            form->ExportFromSaveAs(fileName);
+    };
     // TClipboardForm
     // TBufferEditForm
     new TPrintForm; // sets PrintForm
     MainForm->PrintTable = [] { PrintForm->PrintTableClick(FileIsOpen ? CurrentFileName : QString()); };
     MainForm->PrintRecord = [] { PrintForm->PrintRecordClick(FileIsOpen ? CurrentFileName : QString()); };
-    // TBrowserForm
+    new TBrowserForm; // sets BrowserForm
 }
 
 // In the reverse order of creation.
 void DestroyForms()
 {
+    SaveAsExport = {};
+    delete BrowserForm; // clears BrowserForm
     delete PrintForm; // clears PrintForm
+    delete HTMLExportForm; // clears HTMLExportForm
+    delete TextExportForm; // clears TextExportForm
+    delete WordExportForm; // clears WordExportForm
+    delete XLExportForm; // clears XLExportForm
+    delete WordImportForm; // clears WordImportForm
+    delete XLImportForm; // clears XLImportForm
     delete LookForm; // clears LookForm
     delete ExitForm; // clears ExitForm
     delete SettingsForm; // clears SettingsForm

@@ -263,6 +263,7 @@ TEST_F(FileCommandsTest, SaveAsOtherTypesGoesToTheirExportAndLeavesTheCurrentFil
 
 TEST_F(FileCommandsTest, SaveAsAnExportTypeWithoutAnExporterWritesNothing)
 {
+    SaveAsExport = {};
     PutRecords(OldRecords);
     const QString name = Path(QStringLiteral("table.xls"));
     FileDialogs::setNextFileName(name, ExcelFileType);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "look/FormDialog.h"
+#include "office/DocbridgeConverters.h"
+#include "office/OfficeFiles.h"
+
+#include <functional>
+
+class Module;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class TXPLabel;
+
+// What tells the spreadsheet import from the word-processor import.
+struct TImportKind {
+    const char *ObjectName;
+    QString Caption;
+    QString Picture;     // OfficePicture name
+    QString PictureHint;
+    QString NumberLabel; // "Номер листа:" / "Номер таблицы:"
+    QList<TFileType> Types;
+    DocbridgeConverters::PreviewKind Kind;
+};
+
+// The import dialogs: one sheet or table of an outside file replaces the
+// record table. The file is read into a table of the dialog's own first;
+// only when that worked does New run (with its questions) and the rows move
+// into the record table, numbered and not sorted. A file that cannot be
+// read, or holds no records, leaves the record table as it was.
+//
+// The dialog is window-modal over the main window, so the preview window
+// it opens stays usable while it is open.
+class TImportForm : public TFormDialog
+{
+    Q_OBJECT
+public:
+    QLabel *Picture = nullptr;
+    QLabel *ImportFileLabel = nullptr;
+    QLineEdit *ImportFile = nullptr; // read-only: filled by btnBrowse
+    QToolButton *btnBrowse = nullptr;
+    TXPLabel *XPLabel1 = nullptr;
+    QSpinBox *seNumberList = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnPreView = nullptr;
+
+    // New of the file commands: offers to save the current table, then
+    // empties it and forgets the current file.
+    std::function<void()> NewCommand;
+    // Leaves the module loaded until the program ends (an import does).
+    std::function<void(Module &module)> KeepLibrary;
+
+    // Runs the file-open dialog; true when a file was chosen.
+    bool btnBrowseClick();
+    void btnOkClick();
+    void btnCancelClick();
+    void btnPreViewClick();
+    // A dropped file: its name into ImportFile and btnOk, without showing
+    // the dialog.
+    void ImportDroppedFile(const QString &fileName);
+
+    const TImportKind &Kind() const { return m_kind; }
+    static QString OpenDialogTitle() { return QStringLiteral("Открыть файл для импорта..."); }
+    QString OpenDialogFilter() const { return FileFilter(m_kind.Types); }
+
+protected:
+    TImportForm(TImportKind kind, QWidget *parent);
+
+private:
+    // Reads the file into the dialog's own table; false after the message.
+    bool ReadTable(DocbridgeLibrary &library, StringGrid &scratch, VarnelImportReport &report);
+    void ShowImportError(const QString &error);
+
+    TImportKind m_kind;
+};

@@ -1,0 +1,51 @@
+#include "office/OfficeFiles.h"
+
+#include <QPalette>
+#include <QStringList>
+#include <QWidget>
+
+// The pictures live in the core library's resources; a static library
+// needs them registered by name.
+static void InitOfficeResources()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(office);
+        done = true;
+    }
+}
+
+QString FileFilter(const QList<TFileType> &types)
+{
+    QStringList parts;
+    for (const TFileType &type : types) {
+        const QString pattern = QLatin1Char('*') + type.Extension;
+        parts << type.Description + QStringLiteral(" (") + pattern + QLatin1Char(')') << pattern;
+    }
+    parts << QStringLiteral("Все файлы (*.*)") << QStringLiteral("*.*");
+    return parts.join(QLatin1Char('|'));
+}
+
+QString ChosenExtension(const QList<TFileType> &types, int filterIndex)
+{
+    if (types.isEmpty())
+        return QString();
+    if (filterIndex >= 1 && filterIndex <= types.size())
+        return types.at(filterIndex - 1).Extension;
+    return types.constFirst().Extension;
+}
+
+QPixmap OfficePicture(const QString &name)
+{
+    InitOfficeResources();
+    return QPixmap(QStringLiteral(":/office/pictures/%1.png").arg(name));
+}
+
+void GreyDisabledText(QWidget *form)
+{
+    QPalette palette = form->palette();
+    const QColor grey(128, 128, 128);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, grey);
+    form->setPalette(palette);
+}

@@ -1,0 +1,23 @@
+#include "office/uExcelImport.h"
+
+TXLImportForm *XLImportForm = nullptr;
+
+QList<TFileType> TXLImportForm::FileTypes()
+{
+    return {{QStringLiteral("Книга Microsoft Office Excel"), QStringLiteral(".xls")}};
+}
+
+TXLImportForm::TXLImportForm(QWidget *parent)
+    : TImportForm({"XLImportForm", QStringLiteral("Импорт таблицы из Microsoft Excel"), QStringLiteral("spreadsheet"),
+                   QStringLiteral("Связь с Microsoft Office Excel"), QStringLiteral("Номер листа:"), FileTypes(),
+                   DocbridgeConverters::PreviewKind::Spreadsheet},
+                  parent)
+{
+    XLImportForm = this;
+}
+
+TXLImportForm::~TXLImportForm()
+{
+    if (XLImportForm == this)
+        XLImportForm = nullptr;
+}

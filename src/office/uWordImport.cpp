@@ -1,0 +1,23 @@
+#include "office/uWordImport.h"
+
+TWordImportForm *WordImportForm = nullptr;
+
+QList<TFileType> TWordImportForm::FileTypes()
+{
+    return {{QStringLiteral("Документ Microsoft Office Word"), QStringLiteral(".doc")}};
+}
+
+TWordImportForm::TWordImportForm(QWidget *parent)
+    : TImportForm({"WordImportForm", QStringLiteral("Импорт таблицы из Microsoft Word"), QStringLiteral("document"),
+                   QStringLiteral("Связь с Microsoft Office Word"), QStringLiteral("Номер таблицы:"), FileTypes(),
+                   DocbridgeConverters::PreviewKind::Document},
+                  parent)
+{
+    WordImportForm = this;
+}
+
+TWordImportForm::~TWordImportForm()
+{
+    if (WordImportForm == this)
+        WordImportForm = nullptr;
+}
