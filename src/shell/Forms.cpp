@@ -1,5 +1,8 @@
 #include "shell/Forms.h"
 
+#include "clipboard/ClipboardCommands.h"
+#include "clipboard/uBufferEdit.h"
+#include "clipboard/uClipBoard.h"
 #include "editing/FieldChecks.h"
 #include "editing/uAdd.h"
 #include "editing/uChange.h"
@@ -66,8 +69,12 @@ void CreateForms()
     // TWordExportForm
     // TTextExportForm
     // THTMLExportForm
-    // TClipboardForm
-    // TBufferEditForm
+    new TClipboardForm; // sets ClipboardForm
+    MainForm->CutRecord = &mnuCutClick;
+    MainForm->CopyRecord = &mnuCopyClick;
+    MainForm->PasteRecord = &mnuPasteClick;
+    MainForm->ClipboardWindow = [] { ClipboardForm->mnuBufferClick(); };
+    new TBufferEditForm; // sets BufferEditForm
     new TPrintForm; // sets PrintForm
     MainForm->PrintTable = [] { PrintForm->PrintTableClick(FileIsOpen ? CurrentFileName : QString()); };
     MainForm->PrintRecord = [] { PrintForm->PrintRecordClick(FileIsOpen ? CurrentFileName : QString()); };
@@ -78,6 +85,8 @@ void CreateForms()
 void DestroyForms()
 {
     delete PrintForm; // clears PrintForm
+    delete BufferEditForm; // clears BufferEditForm
+    delete ClipboardForm; // clears ClipboardForm
     delete LookForm; // clears LookForm
     delete ExitForm; // clears ExitForm
     delete SettingsForm; // clears SettingsForm
