@@ -8,12 +8,14 @@
 #include "look/XPGroupBox.h"
 #include "platform/SystemInfo.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 int SelectedCell = 0;
 TClipboardForm *ClipboardForm = nullptr;
@@ -46,6 +48,13 @@ TClipboardForm::TClipboardForm(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Буфер обмена (0 из 32)"));
+    // The form's text colour is for enabled controls; a disabled action
+    // keeps the style's grey, so its state shows.
+    QPalette look = palette();
+    const QPalette standard = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        look.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+    setPalette(look);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -164,16 +173,27 @@ void TClipboardForm::Dock()
     const int clientHeight = qMax(PanelHeight + CellButtonHeight, area.height() - frame.top() - frame.bottom());
     setFixedSize(ClientWidth, clientHeight);
     m_dockedFrame = frame;
-    move(area.x() + area.width() - (ClientWidth + frame.left() + frame.right()), area.y());
+    // The frame's corner goes there, whether or not its size is known yet.
+    const QPoint corner(area.x() + area.width() - (ClientWidth + frame.left() + frame.right()), area.y());
+    if (QWindow *window = windowHandle())
+        window->setFramePosition(corner);
+    else
+        move(corner);
 }
 
+void TClipboardForm::DockWithKnownFrame()
+{
+    if (isVisible() && FrameMargins() != m_dockedFrame)
+        Dock();
+}
+
+// The window system tells the frame's size only once the window is on the
+// screen; it puts the frame where it was asked to, so the window inside it
+// moves: dock again with the frame's size.
 void TClipboardForm::moveEvent(QMoveEvent *event)
 {
     TFormDialog::moveEvent(event);
-    // The window system may tell the frame's size only once the window is
-    // on the screen: dock again with it.
-    if (isVisible() && FrameMargins() != m_dockedFrame)
-        Dock();
+    DockWithKnownFrame();
 }
 
 void TClipboardForm::ShowBuffer()
@@ -250,6 +270,9 @@ void TClipboardForm::changeEvent(QEvent *event)
         FormActivate();
     else
         FormDeactivate();
+    // A window manager that does not move the window for its frame may
+    // have told the frame's size by now.
+    DockWithKnownFrame();
 }
 
 void TClipboardForm::FormActivate() { SetAlphaBlendValue(255); }

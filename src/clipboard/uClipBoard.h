@@ -73,6 +73,8 @@ private:
     void FormDeactivate();
     void SetAlphaBlendValue(int value);
     QMargins FrameMargins() const;
+    // Docks again when the frame's size has become known or has changed.
+    void DockWithKnownFrame();
 
     int m_alphaBlendValue = 255;
     QMargins m_dockedFrame;
