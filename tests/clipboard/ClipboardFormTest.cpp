@@ -316,6 +316,8 @@ TEST_F(ClipboardFormTest, DockedAtTheRightEdgeAndFitsTheScreen)
         SystemInfo::setScreenSizeForTesting(screen);
         ClipboardForm->hide();
         OpenClipboardWindow();
+        // The window system places the window when its events come in.
+        QCoreApplication::processEvents();
         const QRect frame = ClipboardForm->frameGeometry();
         EXPECT_EQ(frame.right(), screen.width() - 1) << screen.width();
         EXPECT_EQ(frame.top(), 0);
