@@ -119,8 +119,11 @@ void TBufferEditForm::btnOKClick()
         FieldcheckLibrary fieldcheck;
         if (!LoadedOrRefused(fieldcheck.module()))
             return;
-        if (CheckRecordFields(leFIO->text(), leTel->text()))
-            BufferReplace(Cell, leFIO->text(), leAddress->text(), leTel->text(), leNote->text());
+        // A refused value stays in its edit to be corrected; the cell is
+        // left as it was.
+        if (!CheckRecordFields(leFIO->text(), leTel->text()))
+            return;
+        BufferReplace(Cell, leFIO->text(), leAddress->text(), leTel->text(), leNote->text());
     }
     btnCancelClick();
 }

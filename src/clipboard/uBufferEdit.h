@@ -9,9 +9,10 @@ class TXPGroupBox;
 
 // The cell editor: the four fields of one clipboard cell in four edits.
 // "ОК" checks the full name and the telephone with Fieldcheck.dll and, when
-// both pass, writes the four texts into the cell; either way the editor then
-// empties its edits and closes. Without the module it stays open with what
-// was typed. Neither button is the default or the cancel button: Enter and
+// both pass, writes the four texts into the cell, empties the edits and
+// closes. A refused value, or the module missing, leaves the editor open
+// with what was typed and the cell as it was. "Отмена" empties the edits
+// and closes. Neither button is the default or the cancel button: Enter and
 // Esc trigger neither. Modal.
 class TBufferEditForm : public TFormDialog
 {

@@ -1,6 +1,7 @@
 // The cell editor: its look, storing checked values into the cell it was
-// opened for, the refusals (and the cell kept), Enter and Esc pressing
-// neither button, and the module going missing while it is open.
+// opened for, the refusals (the cell kept, the typed values kept to be
+// corrected), Enter and Esc pressing neither button, and the module going
+// missing while it is open.
 #include "ClipboardFixture.h"
 
 #include "clipboard/ButtonGroup.h"
@@ -104,7 +105,7 @@ TEST_F(BufferEditTest, OkStoresCheckedValuesInTheCellItWasOpenedFor)
     EXPECT_TRUE(ClipboardForm->btnEdit->isEnabled());
 }
 
-TEST_F(BufferEditTest, RejectedValuesLeaveTheCellAndCloseTheEditor)
+TEST_F(BufferEditTest, RejectedValuesLeaveTheCellAndStayToBeCorrected)
 {
     struct Case {
         QString fio, tel;
@@ -124,12 +125,26 @@ TEST_F(BufferEditTest, RejectedValuesLeaveTheCellAndCloseTheEditor)
             Type(form->leTel, c.tel);
             Type(form->leNote, QStringLiteral("новое"));
             QTest::mouseClick(form->btnOK, Qt::LeftButton);
-            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(takeMessages(), c.messages);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(Edits(form), (QStringList{c.fio, "Тверь", c.tel, "новое"}));
+            EXPECT_EQ(UsedCells(), TwoCells);
+            QTest::mouseClick(form->btnCancel, Qt::LeftButton);
         });
-        EXPECT_EQ(takeMessages(), c.messages);
         EXPECT_EQ(UsedCells(), TwoCells);
         EXPECT_EQ(Edits(BufferEditForm), QStringList(4, QString()));
     }
+
+    // Corrected, the values go into the cell.
+    EditCell(2, [](TBufferEditForm *form) {
+        Type(form->leTel, QStringLiteral("вечером"));
+        QTest::mouseClick(form->btnOK, Qt::LeftButton);
+        Type(form->leTel, QStringLiteral("8 (495) 000-11-22"));
+        QTest::mouseClick(form->btnOK, Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(takeMessageTexts(), QStringList{"Введенный телефон (вечером) некорректен.\n\rЗапись добавлена не будет"});
+    EXPECT_EQ(CellTexts(2), (QStringList{"Петров Пётр", "Тверь", "8 (495) 000-11-22", ""}));
 }
 
 TEST_F(BufferEditTest, EnterAndEscPressNeitherButton)
