@@ -41,12 +41,17 @@ void TGroupButton::SetCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
-    // Record text: shown whole, a "|" in it splits nothing.
+    // Record text: shown whole, a "|" in it splits nothing. The caption is
+    // not the button's text, so an "&" in it makes no shortcut.
     SetWholeHint(this, caption);
+    setAccessibleName(ShownLine());
     update();
 }
 
-QSize TGroupButton::sizeHint() const { return QSize(fontMetrics().horizontalAdvance(ShownLine()) + 2 * TextMargin, m_group->ButtonHeight()); }
+QSize TGroupButton::sizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(ShownLine()) + 2 * TextMargin, m_group->ButtonHeight());
+}
 
 void TGroupButton::paintEvent(QPaintEvent *)
 {
