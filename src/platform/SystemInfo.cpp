@@ -20,6 +20,15 @@ QSize screenSize()
     return {1024, 768};
 }
 
+QRect workArea()
+{
+    if (injectedScreen)
+        return QRect(QPoint(0, 0), *injectedScreen);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return QRect(0, 0, 1024, 768);
+}
+
 void setScreenSizeForTesting(const QSize &size)
 {
     if (size.isEmpty())

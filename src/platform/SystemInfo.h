@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -16,6 +17,10 @@ namespace SystemInfo {
 // The primary screen's full size in pixels (or the injected one).
 QSize screenSize();
 void setScreenSizeForTesting(const QSize &size); // an empty size restores the real one
+
+// The primary screen's work area: the screen without the panels and docks
+// of the desktop. With an injected screen size, that whole screen.
+QRect workArea();
 
 // The running system's version. Linux is not of the NT family.
 OsVersion osVersion();

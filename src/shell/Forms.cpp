@@ -1,5 +1,8 @@
 #include "shell/Forms.h"
 
+#include "clipboard/ClipboardCommands.h"
+#include "clipboard/uBufferEdit.h"
+#include "clipboard/uClipBoard.h"
 #include "editing/FieldChecks.h"
 #include "editing/uAdd.h"
 #include "editing/uChange.h"
@@ -101,8 +104,12 @@ void CreateForms()
         if (form)
             form->ExportFromSaveAs(fileName);
     };
-    // TClipboardForm
-    // TBufferEditForm
+    new TClipboardForm; // sets ClipboardForm
+    MainForm->CutRecord = &mnuCutClick;
+    MainForm->CopyRecord = &mnuCopyClick;
+    MainForm->PasteRecord = &mnuPasteClick;
+    MainForm->ClipboardWindow = [] { ClipboardForm->mnuBufferClick(); };
+    new TBufferEditForm; // sets BufferEditForm
     new TPrintForm; // sets PrintForm
     MainForm->PrintTable = [] { PrintForm->PrintTableClick(FileIsOpen ? CurrentFileName : QString()); };
     MainForm->PrintRecord = [] { PrintForm->PrintRecordClick(FileIsOpen ? CurrentFileName : QString()); };
@@ -115,6 +122,8 @@ void DestroyForms()
     SaveAsExport = {};
     delete BrowserForm; // clears BrowserForm
     delete PrintForm; // clears PrintForm
+    delete BufferEditForm; // clears BufferEditForm
+    delete ClipboardForm; // clears ClipboardForm
     delete HTMLExportForm; // clears HTMLExportForm
     delete TextExportForm; // clears TextExportForm
     delete WordExportForm; // clears WordExportForm

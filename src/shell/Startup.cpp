@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "clipboard/uMemory.h"
 #include "look/Office2003Menus.h"
 #include "look/XPHintWindow.h"
 #include "platform/MessageBoxes.h"
@@ -60,6 +61,7 @@ void CheckScreen()
 void ModuleSetUp()
 {
     CreateMenuPainter();
+    BufferAllocate();
     CheckScreen();
     FillColumnTitles();
 }
@@ -103,6 +105,7 @@ void Shutdown()
     }
     FreeLibraryByName(QStringLiteral("Docbridge.dll"));
     FreeLibraryByName(QStringLiteral("Fieldcheck.dll"));
+    BufferRelease();
     FreeMenuPainter();
 }
 

@@ -12,7 +12,8 @@
 QStringList CommandLineParameters();
 void SetCommandLineParameters(const QStringList &parameters);
 
-// Module set-up: menu painter, screen check (may hide the taskbar), titles.
+// Module set-up: menu painter, record clipboard store, screen check (may
+// hide the taskbar), titles.
 void ModuleSetUp();
 // The screen check alone, on SystemInfo::screenSize().
 void CheckScreen();
@@ -36,5 +37,6 @@ int RunVarnel();
 // Tests replace the message loop (by default QApplication::exec()).
 void SetMessageLoopForTesting(std::function<void()> loop);
 
-// Shutdown: taskbar shown again, modules released by name, module set-up undone.
+// Shutdown: taskbar shown again, modules released by name, module set-up
+// undone (the record clipboard store, then the menu painter).
 void Shutdown();

@@ -468,8 +468,7 @@ TEST_F(MainWindowTest, DeleteHandsTheCurrentRowToTheDeleteDialog)
 
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowDoNothing)
 {
-    for (QAction *action : {MainForm->mnuCut, MainForm->mnuCopy, MainForm->mnuPaste, MainForm->mnuBuffer,
-                            MainForm->mnuFindFIO, MainForm->mnuFileSettings, MainForm->mnuHTMLHelp})
+    for (QAction *action : {MainForm->mnuFindFIO, MainForm->mnuFileSettings, MainForm->mnuHTMLHelp})
         action->trigger();
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_TRUE(Modal::takeLog().isEmpty());
