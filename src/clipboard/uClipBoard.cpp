@@ -48,13 +48,6 @@ TClipboardForm::TClipboardForm(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Буфер обмена (0 из 32)"));
-    // The form's text colour is for enabled controls; a disabled action
-    // keeps the style's grey, so its state shows.
-    QPalette look = palette();
-    const QPalette standard = QApplication::palette();
-    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
-        look.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
-    setPalette(look);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

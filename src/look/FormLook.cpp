@@ -119,9 +119,12 @@ void ApplyFormLook(QWidget *form)
     form->setFont(FormFont());
     QPalette palette = form->palette();
     palette.setColor(QPalette::Window, MoneyGreen());
-    palette.setColor(QPalette::WindowText, FormTextColour());
-    palette.setColor(QPalette::ButtonText, FormTextColour());
-    palette.setColor(QPalette::Text, FormTextColour());
+    // Texts of enabled controls only: a disabled control keeps the style's
+    // grey, so its state shows.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, FormTextColour());
+    }
     form->setPalette(palette);
     form->setAutoFillBackground(true);
 }

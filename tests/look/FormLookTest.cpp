@@ -40,6 +40,19 @@ TEST(FormLookText, AnAmpersandFromDataShowsAsItselfAndTakesNoAccessKey)
     EXPECT_EQ(LiteralAmpersands("без знаков"), "без знаков");
 }
 
+TEST(FormLookColours, EnabledTextsTakeTheFormsColourAndDisabledOnesStayGrey)
+{
+    QWidget form;
+    ApplyFormLook(&form);
+    QPushButton enabled("Да", &form), disabled("Нет", &form);
+    disabled.setEnabled(false);
+    EXPECT_EQ(enabled.palette().color(QPalette::Active, QPalette::ButtonText), FormTextColour());
+    EXPECT_EQ(form.palette().color(QPalette::Window), MoneyGreen());
+    const QColor grey = disabled.palette().color(QPalette::Disabled, QPalette::ButtonText);
+    EXPECT_NE(grey, FormTextColour());
+    EXPECT_EQ(grey, QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+}
+
 class StepLog : public TFormDialog
 {
 public:
