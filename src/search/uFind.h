@@ -27,7 +27,7 @@ class TXPLabel;
 // then starts FindEntries. Below the short form lies the list of hit lines,
 // which grows into view when hits go into it. Created once and only hidden;
 // the main window resets it before every opening.
-class TFindForm : public TFormDialog, private SearchTargets
+class TFindForm : public TFormDialog, public SearchTargets
 {
     Q_OBJECT
 public:

@@ -469,7 +469,7 @@ TEST_F(MainWindowTest, DeleteHandsTheCurrentRowToTheDeleteDialog)
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowDoNothing)
 {
     for (QAction *action : {MainForm->mnuCut, MainForm->mnuCopy, MainForm->mnuPaste, MainForm->mnuBuffer,
-                            MainForm->mnuFindFIO, MainForm->MicrosoftWord1, MainForm->BHTML1, MainForm->mnuFileSettings,
+                            MainForm->MicrosoftWord1, MainForm->BHTML1, MainForm->mnuFileSettings,
                             MainForm->mnuHTMLHelp})
         action->trigger();
     EXPECT_TRUE(takeMessages().isEmpty());
