@@ -159,6 +159,8 @@ TFindForm::TFindForm(QWidget *parent)
     XPLabel1->setObjectName(QStringLiteral("XPLabel1"));
     // A file name is shown as it stands, "&" included.
     XPLabel1->SetShowAccelChar(false);
+    XPLabel1->SetForegroundColor(QColor(16, 28, 136));
+    XPLabel1->SetBackgroundColor(QColor(166, 202, 240));
     XPLabel1->SetCaption(QString());
     XPLabel1->move(12, 70);
 
