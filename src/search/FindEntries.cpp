@@ -91,24 +91,29 @@ QList<int> MatchingRows(const FieldcheckLibrary &fieldcheck, ProgressWindow *pro
     const bool emptyText = Text.isEmpty();
     const QString blank(QLatin1Char(' '));
 
+    // Only the four fields are searched.
+    const bool field = Column >= FIOColumn && Column <= NoteColumn;
+
     QList<int> hits;
     QByteArray cell;
     for (int r = 1; r <= records; ++r) {
-        const QString &c = grid.cell(Column, r);
-        Encode(c, bytes);
-        texts.UpString(bytes, IgnoreCase, cell);
         bool hit = false;
-        switch (Mode) {
-        case smRange:
-            hit = texts.CompareStrings(cell, from, to);
-            break;
-        case smExact:
-            // A sort stores an empty cell as one blank: that is an empty cell too.
-            hit = textFits && (cell == wanted || (emptyText && c == blank));
-            break;
-        case smInclude:
-            hit = textFits && !emptyText && cell.contains(wanted);
-            break;
+        if (field) {
+            const QString &c = grid.cell(Column, r);
+            Encode(c, bytes);
+            texts.UpString(bytes, IgnoreCase, cell);
+            switch (Mode) {
+            case smRange:
+                hit = texts.CompareStrings(cell, from, to);
+                break;
+            case smExact:
+                // A sort stores an empty cell as one blank: that is an empty cell too.
+                hit = textFits && (cell == wanted || (emptyText && c == blank));
+                break;
+            case smInclude:
+                hit = textFits && !emptyText && cell.contains(wanted);
+                break;
+            }
         }
         if (hit)
             hits.append(r);

@@ -137,6 +137,17 @@ TEST_F(FindEntriesTest, ATextLongerThanAFieldFindsNothing)
     takeMessages();
 }
 
+TEST_F(FindEntriesTest, OnlyTheFourFieldsAreSearched)
+{
+    LogEverything();
+    for (int column : {0, 5}) {
+        FindEntries(targets, smExact, roList, false, column, {}, {}, "", {});
+        EXPECT_TRUE(targets.lines.isEmpty()) << column;
+    }
+    EXPECT_EQ(log.count("step 8"), 2); // a step for every record all the same
+    takeMessages();
+}
+
 TEST_F(FindEntriesTest, AMovedRecordIsReportedAtItsRowAtTheTimeOfTheSearch)
 {
     Table().setRow(3);

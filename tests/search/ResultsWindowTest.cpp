@@ -112,6 +112,7 @@ TEST_F(ResultsWindowTest, AFullTableOfHitsGoesInWithOneReset)
     EXPECT_EQ(grid().rowCount(), MaxEntries + 1);
     EXPECT_EQ(grid().rowTexts(4999).mid(0, TableColumns), (QStringList{"4999", "Запись 4999", "", "", "34993"}));
     EXPECT_EQ(form->ResultView->model()->rowCount(), MaxEntries);
+    EXPECT_TRUE(form->ResultView->isColumnHidden(TResultOUT::SourceRowColumn - 1));
     form->hide();
 }
 
