@@ -76,6 +76,9 @@ TEST_F(ResultsWindowTest, AnEmptyWindowHasTheTitlesAndOneBlankRow)
 
 TEST_F(ResultsWindowTest, HitsGoAboveTheBlankLastRowAndClearREmptiesTheGrid)
 {
+    // Column 0 shows the row searched, whatever the main table's numbers say.
+    Table().setCell(NumberColumn, 2, QString());
+    Table().setCell(NumberColumn, 7, QStringLiteral("99"));
     form->AddRows({2, 7});
     form->Add({"9", "Ф", "А", "Т", "П"}, 9);
     EXPECT_EQ(grid().rowCount(), 5);
