@@ -177,11 +177,18 @@ bool WriteHitLines(const QString &fileName, const QStringList &lines)
         MessageBoxes::generalError(QStringLiteral("Файл для вывода результатов не выбран"));
         return false;
     }
-    QByteArray bytes;
+    // One character is one byte of the code page.
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QString &line : lines) {
-        bytes += Cp1251::encode(line);
-        bytes += "\r\n";
+        out += Cp1251::encodeInto(line, out, line.size());
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    bytes.truncate(out - bytes.constData());
     // Written whole into a new file that then takes the old one's place.
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
