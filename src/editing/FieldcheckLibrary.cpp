@@ -3,6 +3,8 @@
 #include "platform/Cp1251.h"
 #include "varnel_abi.h"
 
+#include <cstring>
+
 FieldcheckLibrary::FieldcheckLibrary()
     : m_module(libraryName())
 {
@@ -50,4 +52,43 @@ bool FieldcheckLibrary::CompareStrings(const QString &text, const QString &from,
     const QByteArray f = Cp1251::encode(from);
     const QByteArray e = Cp1251::encode(to);
     return fn(t.constData(), int32_t(t.size()), f.constData(), int32_t(f.size()), e.constData(), int32_t(e.size())) != 0;
+}
+
+FieldcheckLibrary::TextFunctions::TextFunctions(const FieldcheckLibrary &library)
+    : m_upString(library.m_module.symbol("UpString"))
+    , m_freeText(library.m_module.symbol("FreeText"))
+    , m_compareStrings(library.m_module.symbol("CompareStrings"))
+{
+}
+
+namespace {
+// Copies bytes into out, reusing its storage.
+void CopyInto(QByteArray &out, const char *data, qsizetype length)
+{
+    out.resize(length);
+    if (length > 0)
+        std::memcpy(out.data(), data, size_t(length));
+}
+} // namespace
+
+void FieldcheckLibrary::TextFunctions::UpString(QByteArrayView text, bool flag, QByteArray &out) const
+{
+    const auto fn = reinterpret_cast<UpStringFn>(m_upString);
+    const VarnelText result = fn ? fn(text.data(), int32_t(text.size()), flag ? 1 : 0) : VarnelText{nullptr, 0};
+    if (!result.data) {
+        // No such function (or the module ran out of memory): the text as it is.
+        CopyInto(out, text.data(), text.size());
+        return;
+    }
+    CopyInto(out, result.data, qMax<int32_t>(0, result.length));
+    if (const auto release = reinterpret_cast<FreeTextFn>(m_freeText))
+        release(result);
+}
+
+bool FieldcheckLibrary::TextFunctions::CompareStrings(QByteArrayView text, QByteArrayView from, QByteArrayView to) const
+{
+    const auto fn = reinterpret_cast<CompareStringsFn>(m_compareStrings);
+    if (!fn)
+        return false;
+    return fn(text.data(), int32_t(text.size()), from.data(), int32_t(from.size()), to.data(), int32_t(to.size())) != 0;
 }

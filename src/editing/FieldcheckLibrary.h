@@ -2,6 +2,8 @@
 
 #include "platform/ModuleLoader.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The program's side of Fieldcheck.dll: loads the module for one command and
@@ -23,6 +25,25 @@ public:
     // flag true: the text in upper case; false (or no such function): unchanged.
     QString UpString(const QString &text, bool flag) const;
     bool CompareStrings(const QString &text, const QString &from, const QString &to) const;
+
+    // UpString and CompareStrings looked up once, for a loop that calls them
+    // for many texts. Texts are Windows-1251 bytes. The library must stay
+    // loaded while the functions are used. A missing UpString gives the text
+    // unchanged, a missing CompareStrings answers false.
+    class TextFunctions
+    {
+    public:
+        explicit TextFunctions(const FieldcheckLibrary &library);
+        // The text, upper-cased when flag is true, into out.
+        void UpString(QByteArrayView text, bool flag, QByteArray &out) const;
+        bool CompareStrings(QByteArrayView text, QByteArrayView from, QByteArrayView to) const;
+
+    private:
+        void *m_upString = nullptr;
+        void *m_freeText = nullptr;
+        void *m_compareStrings = nullptr;
+    };
+    TextFunctions textFunctions() const { return TextFunctions(*this); }
 
 private:
     Module m_module;

@@ -335,6 +335,10 @@ QSize TOffice2003MenuStyle::sizeFromContents(ContentsType type, const QStyleOpti
             int width = size.width();
             int height = size.height();
             m_painter->MeasureItem(item, width, height, state);
+            // A sub-menu item also holds its arrow, drawn right of what the
+            // painter measured, as the system's menus leave room for it.
+            if (menuItem->menuItemType == QStyleOptionMenuItem::SubMenu)
+                width += SubMenuArrowRoom;
             // Qt adds its shortcut column to every item of the menu after
             // asking here; each item hands it back, so the menu is as wide
             // as the painter's widest item. An item never gets narrower than

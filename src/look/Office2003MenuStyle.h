@@ -71,6 +71,10 @@ public:
     // wide as the painter's widest item.
     static int QtShortcutColumn(const QMenu *menu);
 
+    // The width a sub-menu item has beyond what the painter measures: its
+    // arrow ends 7 pixels from the item's right edge.
+    static constexpr int SubMenuArrowRoom = 12;
+
     // Colours of the parts the adapter draws itself.
     static QColor MenuFrameColour() { return QColor(102, 102, 102); }
     static QColor MenuBackgroundColour() { return QColor(246, 246, 246); }

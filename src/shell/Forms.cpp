@@ -18,6 +18,9 @@
 #include "office/uWordImport.h"
 #include "platform/Modal.h"
 #include "print/uPrint.h"
+#include "search/FindEntries.h"
+#include "search/uFind.h"
+#include "search/uResults.h"
 #include "search/uSort.h"
 #include "settings/uSettings.h"
 #include "shell/FileCommands.h"
@@ -31,6 +34,7 @@
 void ConnectServices()
 {
     SetBookLoadSteps({&DocbridgeLibrary::openProgress, &CheckTable});
+    SetSearchProgress(&DocbridgeLibrary::openProgress);
 }
 
 // The windows in the order they are created. Each window's creation handler
@@ -54,7 +58,8 @@ void CreateForms()
     MainForm->ChangeDialog = [] { Modal::showModal(ChangeForm); };
     new TSortForm; // sets SortForm
     MainForm->SortDialog = [](int sortBy, int direction) { SortForm->Open(sortBy, direction); };
-    // TFindForm
+    new TFindForm; // sets FindForm
+    MainForm->FindDialog = [](int findBy) { FindForm->Open(findBy); };
     // Reads the settings: the file label, the auto-open file, autosave.
     new TSettingsForm({[](const QString &name) {
                            FileIsOpen = LoadBookFile(name);
@@ -63,7 +68,7 @@ void CreateForms()
                        &StartAutosave, [](const QFont &font) { MainForm->Memo1->setFont(font); }}); // sets SettingsForm
     MainForm->SettingsDialog = [] { Modal::showModal(SettingsForm); };
     new TExitForm; // sets ExitForm
-    // TResultOUT
+    new TResultOUT; // sets ResultOUT; the find dialog's searches fill and open it
     new TLookForm; // sets LookForm
     MainForm->RecordViewer = [] { LookForm->mnuViewClick(); };
     LookForm->ChangeCommand = [] {
@@ -131,8 +136,10 @@ void DestroyForms()
     delete WordImportForm; // clears WordImportForm
     delete XLImportForm; // clears XLImportForm
     delete LookForm; // clears LookForm
+    delete ResultOUT; // clears ResultOUT
     delete ExitForm; // clears ExitForm
     delete SettingsForm; // clears SettingsForm
+    delete FindForm; // clears FindForm
     delete SortForm; // clears SortForm
     delete ChangeForm; // clears ChangeForm
     delete DelForm; // clears DelForm

@@ -67,6 +67,17 @@ TEST_F(MenuStyleTest, ShortcutIsMeasuredOnceInMenuForm)
     EXPECT_EQ(menu.actionGeometry(edit).width(), MeasuredWidth(QStringLiteral("Изменить..."), QStringLiteral("Alt+BkSp")));
 }
 
+TEST_F(MenuStyleTest, ASubMenuItemHasRoomForItsArrow)
+{
+    QMenu menu;
+    QAction *sort = menu.addMenu(QStringLiteral("Сортировать"))->menuAction();
+    QAction *exit = menu.addAction(QStringLiteral("Выход"));
+    Attach(&painter, &menu);
+    const int width = MeasuredWidth(QStringLiteral("Сортировать"), QString()) + TOffice2003MenuStyle::SubMenuArrowRoom;
+    EXPECT_EQ(menu.actionGeometry(sort).width(), width);
+    EXPECT_EQ(menu.actionGeometry(exit).width(), width);
+}
+
 TEST_F(MenuStyleTest, MenuWithoutImagesKeeps22HighItems)
 {
     QMenu menu;

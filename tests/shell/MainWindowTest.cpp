@@ -468,7 +468,7 @@ TEST_F(MainWindowTest, DeleteHandsTheCurrentRowToTheDeleteDialog)
 
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowDoNothing)
 {
-    for (QAction *action : {MainForm->mnuFindFIO, MainForm->mnuFileSettings, MainForm->mnuHTMLHelp})
+    for (QAction *action : {MainForm->mnuFileSettings, MainForm->mnuHTMLHelp})
         action->trigger();
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_TRUE(Modal::takeLog().isEmpty());

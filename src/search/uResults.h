@@ -1,0 +1,106 @@
+#pragma once
+
+#include "look/FormDialog.h"
+
+#include "store/RecordTable.h"
+
+#include <QList>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+class StringGrid;
+class StringGridView;
+class TOffice2003Menu;
+
+// The search results window: copies of the records a search found, which
+// the user can sort, prune and reorder, and from which a double click
+// selects the record in the main table. Nothing here goes back into the
+// main table. Created once and only hidden; the search fills and opens it.
+class TResultOUT : public TFormDialog
+{
+    Q_OBJECT
+public:
+    explicit TResultOUT(QWidget *parent = nullptr);
+    ~TResultOUT() override;
+
+    // ResultTable is shaped like the main table: row 0 the titles, column 0
+    // the numbers, rows 1 .. RowCount - 2 the hits, then a blank last row.
+    // One more column, never shown, holds each hit's row in the main table:
+    // it travels with the hit's fields through sorts, moves and deletes, so
+    // the double click reaches the record the row shows, whatever number
+    // column 0 shows after a move or a delete.
+    static constexpr int SourceRowColumn = 5;
+    StringGrid *ResultTable = nullptr;
+    StringGridView *ResultView = nullptr;
+
+    // Empties the grid: RowCount 2, row 1 blank.
+    void ClearR();
+    // One hit: cells from column 0 on, and the row of the main table it came
+    // from. The blank last row takes it and a new blank row follows.
+    void Add(const QStringList &cells, int sourceRow);
+    // The hits found in these rows of the main table, in this order, in one
+    // go: column 0 shows the row's number, columns 1 .. 4 its fields.
+    void AddRows(const QList<int> &rows);
+    // Column 0 of rows 1 .. RowCount - 1 becomes 1, 2, 3, ...
+    void RenumberResults();
+    // The row of the main table a hit came from (0 for the blank last row).
+    int SourceRow(int row) const;
+
+    bool Ascending() const;
+    void SetAscending(bool ascending);
+
+    // ---- menus ----
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *N1 = nullptr;            // "Правка"
+    QMenu *N2 = nullptr;            // "Сортировать"
+    QMenu *N3 = nullptr;            // "Направление"
+    QAction *N6 = nullptr;          // "По возрастанию"
+    QAction *N7 = nullptr;          // "По убыванию"
+    QMenu *N4 = nullptr;            // "Колонка"
+    QAction *N8 = nullptr, *N9 = nullptr, *N10 = nullptr, *N11 = nullptr; // the four columns
+    QAction *N5 = nullptr;          // "Выход"
+    QMenu *PopupMenu1 = nullptr;    // the grid's
+    QMenu *N12 = nullptr;           // "Сортировать"
+    QMenu *N13 = nullptr;           // "Направление"
+    QAction *N15 = nullptr;         // "По возрастанию"
+    QAction *N16 = nullptr;         // "По убыванию"
+    QMenu *N14 = nullptr;           // "Колонка"
+    QAction *N31 = nullptr, *N32 = nullptr, *N33 = nullptr, *N34 = nullptr; // the four columns
+    QAction *N19 = nullptr;         // "Удалить"
+    QAction *N20 = nullptr;         // "Поднять вверх"
+    QAction *N21 = nullptr;         // "Опустить вниз"
+
+    // ---- handlers ----
+    void N5Click();              // close
+    void N35Click(int column);   // sort by column 1 .. 4 in the checked direction
+    void N19Click();             // delete the current hit
+    void N20Click();             // move the current hit up
+    void N21Click();             // move the current hit down
+    void ResultTableDblClick();  // select the current hit's record in the main table
+
+    // The titles of row 0.
+    static const std::array<QString, TableColumns> Titles;
+
+private:
+    struct SortItems {
+        QMenu *direction = nullptr;
+        QAction *incr = nullptr;
+        QAction *decr = nullptr;
+        QMenu *column = nullptr;
+        std::array<QAction *, 4> columns{};
+    };
+    SortItems CreateSortItems(QMenu *sort, const std::array<const char *, 8> &names);
+
+    // Exchanges the fields (and the source row) of two hits.
+    void ExchangeHits(int a, int b);
+
+    std::unique_ptr<TOffice2003Menu> m_painter;
+};
+
+// The results window, once created; nullptr before and after.
+extern TResultOUT *ResultOUT;
