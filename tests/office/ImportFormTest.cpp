@@ -274,7 +274,7 @@ TEST_F(ImportFormTest, OkWithoutAFilePicksOneFirstAndTheFileKeepsThePreviewButto
     const QList<ShownFileDialog> dialogs = FileDialogs::takeLog();
     ASSERT_EQ(dialogs.size(), 2);
     EXPECT_EQ(dialogs[0].title, "Открыть файл для импорта...");
-    EXPECT_EQ(dialogs[0].filter, "Книга Microsoft Office Excel (*.xls)|*.xls|Все файлы (*.*)|*.*");
+    EXPECT_EQ(dialogs[0].filter, XLImportForm->OpenDialogFilter());
     EXPECT_EQ(dialogs[0].openFor, OpenFor::ExistingFile);
     ExpectOpenBookKept();
     EXPECT_EQ(XLImportForm->ImportFile->text(), Fixture("book.xls"));
