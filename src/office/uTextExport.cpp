@@ -35,6 +35,9 @@ TTextExportForm::TTextExportForm(QWidget *parent)
     SeparatorType->SetCaption(QStringLiteral(" Выберите тип разделителя: "));
     SeparatorType->SetBorderColor(FrameColour);
     SeparatorType->SetFontColor(FormTextColour());
+    // Its own text colour is for every state: the choices it holds go grey
+    // while it is disabled.
+    GreyDisabledText(SeparatorType);
     SetHint(SeparatorType, QStringLiteral("Тип разделителя"));
     auto radio = [this](const char *name, const QString &caption, const QString &hint, QPoint at) {
         auto *button = new QRadioButton(caption, SeparatorType);

@@ -243,6 +243,8 @@ TEST_F(FileTypesTest, ACsvTargetLeavesTheSeparatorToTheFile)
     EXPECT_FALSE(form->SeparatorType->isEnabled());
     EXPECT_FALSE(form->CsvNote->isHidden());
     EXPECT_EQ(form->CsvNote->text(), "В файле CSV разделитель всегда «;»");
+    // The choices it holds show as unavailable.
+    EXPECT_EQ(form->Space->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(128, 128, 128));
 
     // Picking a text file again gives the group back with its choice.
     FileDialogs::setNextFileName(Path("list"), 1);
