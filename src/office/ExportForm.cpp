@@ -66,6 +66,7 @@ TExportForm::TExportForm(TExportKind kind, QWidget *parent)
     btnBrowse->setIcon(ImageList1(imgSaveAs));
     SetHint(btnBrowse, QStringLiteral("Выберите имя файла для экспорта..."));
     connect(btnBrowse, &QToolButton::clicked, this, [this] { btnBrowseClick(); });
+    connect(ExportFile, &QLineEdit::textChanged, this, [this] { TargetChanged(); });
 
     ColsGroupBox = new TXPGroupBox(this);
     ColsGroupBox->setObjectName(QStringLiteral("ColsGroupBox"));
@@ -153,6 +154,8 @@ void TExportForm::resizeEvent(QResizeEvent *event)
     LayOut();
 }
 
+QString TExportForm::TargetName() const { return TargetFileName(m_kind.Types, ExportFile->text(), m_extension); }
+
 DocbridgeConverters::Columns TExportForm::CheckedColumns() const
 {
     return {cbCol1->isChecked(), cbCol2->isChecked(), cbCol3->isChecked(), cbCol4->isChecked()};
@@ -187,7 +190,7 @@ bool TExportForm::btnBrowseClick()
         return false;
     const QString extension = ChosenExtension(m_kind.Types, chosen.filterIndex);
     // The question is about the file that will be written.
-    const QString name = EnsureExtension(chosen.fileName, extension);
+    const QString name = TargetFileName(m_kind.Types, chosen.fileName, extension);
     m_confirmed.clear();
     const QFileInfo target(name);
     if (target.exists() && !target.isDir()) {
@@ -199,6 +202,7 @@ bool TExportForm::btnBrowseClick()
     }
     m_extension = extension;
     ExportFile->setText(name);
+    TargetChanged();
     return true;
 }
 
@@ -218,7 +222,7 @@ void TExportForm::btnOKClick()
     // Without a name the user picks one first; nothing is written without one.
     if (ExportFile->text().isEmpty() && !btnBrowseClick())
         return;
-    const QString name = EnsureExtension(ExportFile->text(), m_extension);
+    const QString name = TargetName();
     if (TargetRefused(name))
         return;
     if (QFileInfo::exists(name) && name != m_confirmed) {
@@ -241,9 +245,10 @@ void TExportForm::btnOKClick()
 
 void TExportForm::btnCancelClick()
 {
+    m_extension = ChosenExtension(m_kind.Types, 1);
     ExportFile->clear();
     m_confirmed.clear();
-    m_extension = ChosenExtension(m_kind.Types, 1);
+    TargetChanged();
     for (QCheckBox *box : {cbSelectAll, cbCol1, cbCol2, cbCol3, cbCol4})
         box->setChecked(true);
     ResetOwnControls();
@@ -255,6 +260,7 @@ void TExportForm::ExportFromSaveAs(const QString &fileName, const QString &exten
     m_confirmed.clear();
     m_extension = extension.isEmpty() ? ChosenExtension(m_kind.Types, 1) : extension;
     ExportFile->setText(fileName);
+    TargetChanged();
     cbSelectAll->setChecked(true);
     cbSelectAllClick();
     btnOKClick();

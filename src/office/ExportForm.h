@@ -23,7 +23,8 @@ struct TExportKind {
 
 // The export dialogs: the chosen columns of the record table's data rows
 // into an outside file. The user picks the file (the type picked decides
-// the extension added) and the columns; the module writes the file beside
+// the extension added, unless the name already ends in one of the dialog's
+// types) and the columns; the module writes the file beside
 // the target and puts it in place only when complete, so an existing file
 // is never removed before its replacement is safe.
 //
@@ -58,8 +59,10 @@ public:
     const TExportKind &Kind() const { return m_kind; }
     static QString SaveDialogTitle() { return QStringLiteral("Введите имя файла..."); }
     QString SaveDialogFilter() const { return FileFilter(m_kind.Types); }
-    // The extension btnOK makes sure the name ends in.
+    // The extension btnOK adds to a name that has none of the dialog's types.
     QString Extension() const { return m_extension; }
+    // The name btnOK writes: ExportFile's text with the extension it needs.
+    QString TargetName() const;
     DocbridgeConverters::Columns CheckedColumns() const;
 
 protected:
@@ -76,6 +79,8 @@ protected:
     virtual bool OwnSettingsRefused() { return false; }
     // btnCancel's reset of the dialog's own controls.
     virtual void ResetOwnControls() {}
+    // The target's name or type has changed (TargetName()).
+    virtual void TargetChanged() {}
     virtual DocbridgeConverters::Result Export(DocbridgeLibrary &library, const QString &fileName,
                                                const DocbridgeConverters::Columns &columns) = 0;
 

@@ -4,10 +4,10 @@
 #include "look/XPLabel.h"
 #include "messages/ModuleMissing.h"
 #include "office/DocbridgeLibrary.h"
+#include "office/TableImport.h"
 #include "office/uPreviewBrowser.h"
-#include "platform/BusyCursor.h"
 #include "platform/FileDialogs.h"
-#include "platform/MessageBoxes.h"
+#include "platform/StringGrid.h"
 #include "store/RecordTable.h"
 
 #include <QLabel>
@@ -15,31 +15,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
-
-namespace {
-
-const QString ImportCaption = QStringLiteral("Импорт таблицы");
-
-// The record table's shape: titles in row 0, the blank last row.
-void PutTitles(StringGrid &grid)
-{
-    for (int c = 0; c < TableColumns; ++c)
-        grid.setCell(c, 0, ColumnTitles[c]);
-}
-
-// The rows below the titles of one grid into another of the same shape.
-void MoveRows(const StringGrid &from, StringGrid &to)
-{
-    to.beginUpdate();
-    to.setRowCount(from.rowCount());
-    for (int r = 1; r < from.rowCount(); ++r)
-        for (int c = 0; c < TableColumns; ++c)
-            to.setCell(c, r, from.cell(c, r));
-    to.setRow(1);
-    to.endUpdate();
-}
-
-} // namespace
 
 TImportForm::TImportForm(TImportKind kind, QWidget *parent)
     : TFormDialog(parent)
@@ -122,38 +97,6 @@ bool TImportForm::btnBrowseClick()
     return true;
 }
 
-void TImportForm::ShowImportError(const QString &error)
-{
-    MessageBoxes::show(QStringLiteral("При импортировании таблицы произошла ошибка. Сообщение системы: \n\r") + error,
-                       ImportCaption, MsgIcon::Error);
-}
-
-bool TImportForm::ReadTable(DocbridgeLibrary &library, StringGrid &scratch, VarnelImportReport &report)
-{
-    BusyCursor busy;
-    int number = seNumberList->value();
-    const QString fileName = ImportFile->text();
-    const DocbridgeConverters::ImportResult result =
-        m_kind.Kind == DocbridgeConverters::PreviewKind::Spreadsheet
-            ? DocbridgeConverters::ImportExcelTable(library, fileName, number, scratch, MaxEntries, FieldCount)
-            : DocbridgeConverters::ImportWordTable(library, fileName, number, scratch, MaxEntries, FieldCount);
-    busy.restore();
-    if (!result.ok) {
-        ShowImportError(result.error);
-        return false;
-    }
-    if (scratch.rowCount() <= 2) {
-        // Nothing to replace the table with: the current one stays.
-        const QString what = m_kind.Kind == DocbridgeConverters::PreviewKind::Spreadsheet
-                                 ? QStringLiteral("На листе %1 нет ни одной записи для импорта")
-                                 : QStringLiteral("В таблице %1 нет ни одной записи для импорта");
-        ShowImportError(what.arg(seNumberList->value()));
-        return false;
-    }
-    report = result.report;
-    return true;
-}
-
 void TImportForm::btnOkClick()
 {
     // Without a file the user picks one first; nothing happens without one.
@@ -162,24 +105,19 @@ void TImportForm::btnOkClick()
     DocbridgeLibrary library;
     if (!LoadedOrRefused(library.module()))
         return;
-
-    StringGrid scratch(TableColumns);
-    PutTitles(scratch);
-    VarnelImportReport report{};
-    if (ReadTable(library, scratch, report)) {
-        // The table is put away only now that its replacement is at hand.
-        if (NewCommand)
-            NewCommand();
-        else
-            ClearTableRows();
-        MoveRows(scratch, Table());
-        IsSorted = false;
-        const QString notice = DocbridgeConverters::importNotice(report, MaxEntries);
-        if (!notice.isEmpty())
-            MessageBoxes::show(notice, ImportCaption, MsgIcon::Information);
-    }
-    if (KeepLibrary)
-        KeepLibrary(library.module());
+    const bool sheet = m_kind.Kind == DocbridgeConverters::PreviewKind::Spreadsheet;
+    const QString fileName = ImportFile->text();
+    int number = seNumberList->value();
+    const QString noRecords = (sheet ? QStringLiteral("На листе %1 нет ни одной записи для импорта")
+                                     : QStringLiteral("В таблице %1 нет ни одной записи для импорта"))
+                                  .arg(number);
+    ImportIntoTable(
+        library,
+        [&](DocbridgeLibrary &lib, StringGrid &scratch) {
+            return sheet ? DocbridgeConverters::ImportExcelTable(lib, fileName, number, scratch, MaxEntries, FieldCount)
+                         : DocbridgeConverters::ImportWordTable(lib, fileName, number, scratch, MaxEntries, FieldCount);
+        },
+        noRecords, {NewCommand, KeepLibrary});
     btnCancelClick();
 }
 

@@ -26,10 +26,7 @@ struct TImportKind {
 };
 
 // The import dialogs: one sheet or table of an outside file replaces the
-// record table. The file is read into a table of the dialog's own first;
-// only when that worked does New run (with its questions) and the rows move
-// into the record table, numbered and not sorted. A file that cannot be
-// read, or holds no records, leaves the record table as it was.
+// record table, the way every import does (TableImport.h).
 //
 // The dialog is window-modal over the main window, so the preview window
 // it opens stays usable while it is open.
@@ -70,9 +67,5 @@ protected:
     TImportForm(TImportKind kind, QWidget *parent);
 
 private:
-    // Reads the file into the dialog's own table; false after the message.
-    bool ReadTable(DocbridgeLibrary &library, StringGrid &scratch, VarnelImportReport &report);
-    void ShowImportError(const QString &error);
-
     TImportKind m_kind;
 };

@@ -1,5 +1,7 @@
 #include "office/OfficeFiles.h"
 
+#include "platform/FileNames.h"
+
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
@@ -19,7 +21,10 @@ QString FileFilter(const QList<TFileType> &types)
 {
     QStringList parts;
     for (const TFileType &type : types) {
-        const QString pattern = QLatin1Char('*') + type.Extension;
+        QStringList patterns{QLatin1Char('*') + type.Extension};
+        for (const QString &more : type.MoreExtensions)
+            patterns << QLatin1Char('*') + more;
+        const QString pattern = patterns.join(QLatin1Char(';'));
         parts << type.Description + QStringLiteral(" (") + pattern + QLatin1Char(')') << pattern;
     }
     parts << QStringLiteral("Все файлы (*.*)") << QStringLiteral("*.*");
@@ -33,6 +38,21 @@ QString ChosenExtension(const QList<TFileType> &types, int filterIndex)
     if (filterIndex >= 1 && filterIndex <= types.size())
         return types.at(filterIndex - 1).Extension;
     return types.constFirst().Extension;
+}
+
+QString TargetFileName(const QList<TFileType> &types, const QString &fileName, const QString &extension)
+{
+    const QString own = LowerAsciiLetters(FileExtension(fileName));
+    if (!own.isEmpty()) {
+        for (const TFileType &type : types) {
+            if (own == LowerAsciiLetters(type.Extension))
+                return fileName;
+            for (const QString &more : type.MoreExtensions)
+                if (own == LowerAsciiLetters(more))
+                    return fileName;
+        }
+    }
+    return EnsureExtension(fileName, extension);
 }
 
 QPixmap OfficePicture(const QString &name)

@@ -17,7 +17,9 @@ constexpr int SheetNameLength = 31;
 
 QList<TFileType> TXLExportForm::FileTypes()
 {
-    return {{QStringLiteral("Файлы Microsoft Office Excel"), QStringLiteral(".xls")}};
+    return {{QStringLiteral("Файлы Microsoft Office Excel"), QStringLiteral(".xls")},
+            {QStringLiteral("Книга Excel 2007 и новее"), QStringLiteral(".xlsx")},
+            {QStringLiteral("Таблица OpenDocument"), QStringLiteral(".ods")}};
 }
 
 TXLExportForm::TXLExportForm(QWidget *parent)

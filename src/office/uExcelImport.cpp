@@ -4,7 +4,10 @@ TXLImportForm *XLImportForm = nullptr;
 
 QList<TFileType> TXLImportForm::FileTypes()
 {
-    return {{QStringLiteral("Книга Microsoft Office Excel"), QStringLiteral(".xls")}};
+    return {{QStringLiteral("Книга Microsoft Office Excel"), QStringLiteral(".xls")},
+            {QStringLiteral("Книга Excel 2007 и новее"), QStringLiteral(".xlsx")},
+            {QStringLiteral("Таблица OpenDocument"), QStringLiteral(".ods")},
+            {QStringLiteral("Текст CSV"), QStringLiteral(".csv")}};
 }
 
 TXLImportForm::TXLImportForm(QWidget *parent)

@@ -2,10 +2,12 @@
 
 #include "look/FormLook.h"
 #include "look/XPGroupBox.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RecordInput.h"
 #include "store/RecordTable.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -14,11 +16,12 @@ TTextExportForm *TextExportForm = nullptr;
 namespace {
 const QString DefaultSeparator = QStringLiteral("#");
 const QColor FrameColour(157, 185, 235);
+const QString CsvExtension = QStringLiteral(".csv");
 } // namespace
 
 QList<TFileType> TTextExportForm::FileTypes()
 {
-    return {{QStringLiteral("Текстовые файлы"), QStringLiteral(".txt")}};
+    return {{QStringLiteral("Текстовые файлы"), QStringLiteral(".txt")}, {QStringLiteral("Текст CSV"), QStringLiteral(".csv")}};
 }
 
 TTextExportForm::TTextExportForm(QWidget *parent)
@@ -32,6 +35,9 @@ TTextExportForm::TTextExportForm(QWidget *parent)
     SeparatorType->SetCaption(QStringLiteral(" Выберите тип разделителя: "));
     SeparatorType->SetBorderColor(FrameColour);
     SeparatorType->SetFontColor(FormTextColour());
+    // Its own text colour is for every state: the choices it holds go grey
+    // while it is disabled.
+    GreyDisabledText(SeparatorType);
     SetHint(SeparatorType, QStringLiteral("Тип разделителя"));
     auto radio = [this](const char *name, const QString &caption, const QString &hint, QPoint at) {
         auto *button = new QRadioButton(caption, SeparatorType);
@@ -53,7 +59,13 @@ TTextExportForm::TTextExportForm(QWidget *parent)
     SetHint(Separator, QStringLiteral("Разделяющая строка (символ)"));
     SetOwnAreaHeight(76);
     SeparatorType->setGeometry(0, 0, OwnArea()->width(), 76);
+    // Beside the buttons, where the dialog has room.
+    CsvNote = new QLabel(QStringLiteral("В файле CSV разделитель всегда «;»"), this);
+    CsvNote->setObjectName(QStringLiteral("CsvNote"));
+    CsvNote->setGeometry(10, height() - 33, width() - 194, 25);
+    CsvNote->hide();
     ResetOwnControls();
+    TargetChanged();
 }
 
 TTextExportForm::~TTextExportForm()
@@ -73,9 +85,21 @@ int TTextExportForm::SeparatorKind() const
 
 void TTextExportForm::SeparatorTypeClick() { Separator->setEnabled(Symbol->isChecked()); }
 
+bool TTextExportForm::CsvTarget() const { return LowerAsciiLetters(FileExtension(TargetName())) == CsvExtension; }
+
+void TTextExportForm::TargetChanged()
+{
+    // The group keeps its choice for the next text file.
+    if (!SeparatorType || !CsvNote)
+        return;
+    const bool csv = CsvTarget();
+    SeparatorType->setEnabled(!csv);
+    CsvNote->setVisible(csv);
+}
+
 bool TTextExportForm::OwnSettingsRefused()
 {
-    if (!Symbol->isChecked() || !Separator->text().isEmpty())
+    if (CsvTarget() || !Symbol->isChecked() || !Separator->text().isEmpty())
         return false;
     MessageBoxes::show(QStringLiteral("Не указан символ или строка для разделения колонок"),
                        QStringLiteral("Экспорт таблицы"), MsgIcon::Warning);

@@ -2,10 +2,13 @@
 
 #include "office/ExportForm.h"
 
+class QLabel;
 class QRadioButton;
 
 // The export into a text file: the cells of a row joined by a space, a tab
-// or a text of the user's choice.
+// or a text of the user's choice; or into a CSV file, whose separator is
+// always ";" (the separator group is disabled, and a note says so, while
+// the target is a CSV file).
 class TTextExportForm : public TExportForm
 {
     Q_OBJECT
@@ -19,14 +22,18 @@ public:
     TXPGroupBox *SeparatorType = nullptr;
     QRadioButton *Space = nullptr, *Tab = nullptr, *Symbol = nullptr;
     QLineEdit *Separator = nullptr;
+    QLabel *CsvNote = nullptr; // shown while the target is a CSV file
 
     // 1 space, 2 tab, 3 the text of Separator.
     int SeparatorKind() const;
     void SeparatorTypeClick();
+    // Whether btnOK writes a CSV file.
+    bool CsvTarget() const;
 
 protected:
     bool OwnSettingsRefused() override;
     void ResetOwnControls() override;
+    void TargetChanged() override;
     DocbridgeConverters::Result Export(DocbridgeLibrary &library, const QString &fileName,
                                        const DocbridgeConverters::Columns &columns) override;
 };

@@ -7,7 +7,9 @@ TWordExportForm *WordExportForm = nullptr;
 
 QList<TFileType> TWordExportForm::FileTypes()
 {
-    return {{QStringLiteral("Файлы Microsoft Office Word"), QStringLiteral(".doc")}};
+    return {{QStringLiteral("Файлы Microsoft Office Word"), QStringLiteral(".doc")},
+            {QStringLiteral("Документ Word 2007 и новее"), QStringLiteral(".docx")},
+            {QStringLiteral("Текст OpenDocument"), QStringLiteral(".odt")}};
 }
 
 TWordExportForm::TWordExportForm(QWidget *parent)

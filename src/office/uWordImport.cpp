@@ -4,7 +4,11 @@ TWordImportForm *WordImportForm = nullptr;
 
 QList<TFileType> TWordImportForm::FileTypes()
 {
-    return {{QStringLiteral("Документ Microsoft Office Word"), QStringLiteral(".doc")}};
+    return {{QStringLiteral("Документ Microsoft Office Word"), QStringLiteral(".doc")},
+            {QStringLiteral("Документ Word 2007 и новее"), QStringLiteral(".docx")},
+            {QStringLiteral("Текст OpenDocument"), QStringLiteral(".odt")},
+            {QStringLiteral("Документ RTF"), QStringLiteral(".rtf")},
+            {QStringLiteral("Веб-страница"), QStringLiteral(".html"), {QStringLiteral(".htm")}}};
 }
 
 TWordImportForm::TWordImportForm(QWidget *parent)

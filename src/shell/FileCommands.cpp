@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
+#include <iterator>
 #include <limits>
 
 bool FileIsOpen = false;
@@ -43,11 +45,46 @@ QString OpenDialogFilter() { return QStringLiteral("Файл Varnel (*.vdb)|*.vd
 
 QString SaveDialogTitle() { return QStringLiteral("Сохранить файл данных ..."); }
 
+namespace {
+
+struct SaveType {
+    const char16_t *description;
+    const char16_t *extension;
+};
+
+// In the order of SaveFileType.
+constexpr SaveType SaveTypes[] = {
+    {u"Файл Varnel", u".vdb"},
+    {u"Документ Microsoft Word", u".doc"},
+    {u"Таблица Microsoft Excel", u".xls"},
+    {u"Текстовый файл", u".txt"},
+    {u"Гипертекстовый документ", u".html"},
+    {u"Документ Word 2007 и новее", u".docx"},
+    {u"Текст OpenDocument", u".odt"},
+    {u"Книга Excel 2007 и новее", u".xlsx"},
+    {u"Таблица OpenDocument", u".ods"},
+    {u"Текст CSV", u".csv"},
+    {u"Файл vCard", u".vcf"},
+};
+static_assert(std::size(SaveTypes) == LastSaveFileType);
+
+} // namespace
+
 QString SaveDialogFilter()
 {
-    return QStringLiteral("Файл Varnel (*.vdb)|*.vdb|Документ Microsoft Word (*.doc)|*.doc|"
-                          "Таблица Microsoft Excel (*.xls)|*.xls|Текстовый файл (*.txt)|*.txt|"
-                          "Гипертекстовый документ (*.html)|*.html");
+    QStringList parts;
+    for (const SaveType &type : SaveTypes) {
+        const QString pattern = QStringLiteral("*") + QString::fromUtf16(type.extension);
+        parts << QString::fromUtf16(type.description) + QStringLiteral(" (") + pattern + QLatin1Char(')') << pattern;
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+QString SaveFileTypeExtension(int fileType)
+{
+    if (fileType < VarnelFileType || fileType > LastSaveFileType)
+        return QString();
+    return QString::fromUtf16(SaveTypes[fileType - 1].extension);
 }
 
 void NewFile()
@@ -105,14 +142,10 @@ void SaveFileAs()
         CurrentFileName = chosen.fileName;
         FileIsOpen = true;
         break;
-    case WordFileType:
-    case ExcelFileType:
-    case TextFileType:
-    case HTMLFileType:
-        if (SaveAsExport)
-            SaveAsExport(chosen.filterIndex, chosen.fileName);
-        break;
     default:
+        // Every other type is written by the export of its kind.
+        if (chosen.filterIndex >= WordFileType && chosen.filterIndex <= LastSaveFileType && SaveAsExport)
+            SaveAsExport(chosen.filterIndex, chosen.fileName);
         break;
     }
 }

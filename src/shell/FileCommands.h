@@ -14,10 +14,19 @@ extern bool ExitAllowed;         // the exit dialog has chosen to end the progra
 QString OpenDialogTitle();  // "Открыть файл данных ..."
 QString OpenDialogFilter(); // record files, all files
 QString SaveDialogTitle();  // "Сохранить файл данных ..."
-QString SaveDialogFilter(); // record file, Word, Excel, text, HTML: types 1 to 5
+// Record file, Word, Excel, text, HTML: types 1 to 5; then today's
+// formats, each written by the export of its kind: 6 to 11.
+QString SaveDialogFilter();
 
 // The types of the save dialog, by their position in its filter.
-enum SaveFileType { VarnelFileType = 1, WordFileType, ExcelFileType, TextFileType, HTMLFileType };
+enum SaveFileType {
+    VarnelFileType = 1, WordFileType, ExcelFileType, TextFileType, HTMLFileType,
+    DocxFileType, OdtFileType, XlsxFileType, OdsFileType, CsvFileType, VCardFileType,
+    LastSaveFileType = VCardFileType
+};
+// The extension of a type of the save dialog (".vdb", ".doc", ... ".vcf");
+// empty for a position outside the list.
+QString SaveFileTypeExtension(int fileType);
 
 // New: offers to save a table that belongs to a file or holds records, then
 // empties the table and forgets the current file, whatever was answered.
@@ -33,7 +42,7 @@ void SaveFileAs();
 // Empties the table without a question; the current file stays.
 void ClearAll();
 
-// The exports behind Save As types 2 to 5: the type and the chosen name.
+// The exports behind Save As types 2 to 11: the type and the chosen name.
 // CreateForms (Forms.cpp) fills this hook with the export dialogs; while it
 // is empty, Save As of those types does nothing after the file dialog.
 using SaveAsExporter = std::function<void(int fileType, const QString &fileName)>;

@@ -14,6 +14,8 @@
 #include "office/uHTMLExport.h"
 #include "office/uPreviewBrowser.h"
 #include "office/uTextExport.h"
+#include "office/uVCardExport.h"
+#include "office/uVCardImport.h"
 #include "office/uWordExport.h"
 #include "office/uWordImport.h"
 #include "platform/Modal.h"
@@ -79,7 +81,7 @@ void CreateForms()
     // The imports block the main window only, so that their preview window
     // stays usable; they put the table away with New and keep Docbridge.dll
     // loaded until shutdown.
-    auto connectImport = [](TImportForm *form) {
+    auto connectImport = [](auto *form) {
         form->NewCommand = &NewFile;
         form->KeepLibrary = [](Module &module) {
             if (!ImportLibraryHandle)
@@ -92,6 +94,9 @@ void CreateForms()
     MainForm->WordImportDialog = [] { Modal::showModal(WordImportForm); };
     MainForm->ExcelImportFile = [](const QString &name) { XLImportForm->ImportDroppedFile(name); };
     MainForm->WordImportFile = [](const QString &name) { WordImportForm->ImportDroppedFile(name); };
+    connectImport(new TVCardImport); // sets VCardImport; no window of its own
+    MainForm->VCardImportDialog = [] { VCardImport->Execute(); };
+    MainForm->VCardImportFile = [](const QString &name) { VCardImport->ImportFile(name); };
     new TXLExportForm; // sets XLExportForm
     new TWordExportForm; // sets WordExportForm
     new TTextExportForm; // sets TextExportForm
@@ -100,14 +105,20 @@ void CreateForms()
     MainForm->WordExportDialog = [] { Modal::showModal(WordExportForm); };
     MainForm->TextExportDialog = [] { Modal::showModal(TextExportForm); };
     MainForm->HTMLExportDialog = [] { Modal::showModal(HTMLExportForm); };
+    new TVCardExportForm; // sets VCardExportForm
+    MainForm->VCardExportDialog = [] { Modal::showModal(VCardExportForm); };
     SaveAsExport = [](int fileType, const QString &fileName) {
-        TExportForm *form = fileType == WordFileType    ? static_cast<TExportForm *>(WordExportForm)
-                            : fileType == ExcelFileType ? static_cast<TExportForm *>(XLExportForm)
-                            : fileType == TextFileType  ? static_cast<TExportForm *>(TextExportForm)
-                            : fileType == HTMLFileType  ? static_cast<TExportForm *>(HTMLExportForm)
-                                                        : nullptr;
+        TExportForm *form = nullptr;
+        switch (fileType) {
+        case WordFileType: case DocxFileType: case OdtFileType: form = WordExportForm; break;
+        case ExcelFileType: case XlsxFileType: case OdsFileType: form = XLExportForm; break;
+        case TextFileType: case CsvFileType: form = TextExportForm; break;
+        case HTMLFileType: form = HTMLExportForm; break;
+        case VCardFileType: form = VCardExportForm; break;
+        default: break;
+        }
         if (form)
-            form->ExportFromSaveAs(fileName);
+            form->ExportFromSaveAs(fileName, SaveFileTypeExtension(fileType));
     };
     new TClipboardForm; // sets ClipboardForm
     MainForm->CutRecord = &mnuCutClick;
@@ -129,10 +140,12 @@ void DestroyForms()
     delete PrintForm; // clears PrintForm
     delete BufferEditForm; // clears BufferEditForm
     delete ClipboardForm; // clears ClipboardForm
+    delete VCardExportForm; // clears VCardExportForm
     delete HTMLExportForm; // clears HTMLExportForm
     delete TextExportForm; // clears TextExportForm
     delete WordExportForm; // clears WordExportForm
     delete XLExportForm; // clears XLExportForm
+    delete VCardImport; // clears VCardImport
     delete WordImportForm; // clears WordImportForm
     delete XLImportForm; // clears XLImportForm
     delete LookForm; // clears LookForm

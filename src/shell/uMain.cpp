@@ -295,6 +295,8 @@ void TMainForm::CreateMenus()
                           [this] { ImportClick(WordImportDialog); });
     MicrosoftExcel1 = Item(mnuImport, "MicrosoftExcel1", QStringLiteral("Из Microsoft Excel"), K(Qt::CTRL | Qt::Key_E),
                            imgExcel, [this] { ImportClick(ExcelImportDialog); });
+    mnuFromVCard = Item(mnuImport, "mnuFromVCard", QStringLiteral("Из vCard"), K(), imgView,
+                        [this] { ImportClick(VCardImportDialog); });
     mnuExport = subMenu(mnuTable, "mnuExport", QStringLiteral("Экспорт"), imgSaveAs);
     BMicrosoftWord1 = Item(mnuExport, "BMicrosoftWord1", QStringLiteral("B Microsoft Word"), K(Qt::CTRL | Qt::ALT | Qt::Key_W),
                            imgWord, Hook(WordExportDialog));
@@ -304,6 +306,7 @@ void TMainForm::CreateMenus()
                      Hook(TextExportDialog));
     BHTML1 = Item(mnuExport, "BHTML1", QStringLiteral("В HTML-файл"), K(Qt::CTRL | Qt::ALT | Qt::Key_H), imgHTML,
                   Hook(HTMLExportDialog));
+    mnuToVCard = Item(mnuExport, "mnuToVCard", QStringLiteral("В vCard"), K(), imgView, Hook(VCardExportDialog));
     munPrint = Item(mnuTable, "munPrint", QStringLiteral("Печать"), K(Qt::CTRL | Qt::Key_P), imgPrint,
                     Hook(PrintTable));
     mnuClearAll = Item(mnuTable, "mnuClearAll", QStringLiteral("Стереть все"), K(Qt::CTRL | Qt::Key_Delete), imgClear,
@@ -573,14 +576,21 @@ void TMainForm::dropEvent(QDropEvent *event)
 
 void TMainForm::DropFiles(const QStringList &fileNames)
 {
+    // The extensions each import takes (its file dialog's types).
+    static const QStringList WordExtensions = {".doc", ".docx", ".odt", ".rtf", ".html", ".htm"};
+    static const QStringList ExcelExtensions = {".xls", ".xlsx", ".ods", ".csv"};
+    static const QStringList VCardExtensions = {".vcf", ".vcard"};
     for (const QString &name : fileNames) {
         const QString extension = LowerAsciiLetters(FileExtension(name));
-        if (extension == QLatin1String(".doc")) {
+        if (WordExtensions.contains(extension)) {
             if (WordImportFile)
                 WordImportFile(name);
-        } else if (extension == QLatin1String(".xls")) {
+        } else if (ExcelExtensions.contains(extension)) {
             if (ExcelImportFile)
                 ExcelImportFile(name);
+        } else if (VCardExtensions.contains(extension)) {
+            if (VCardImportFile)
+                VCardImportFile(name);
         } else if (extension == QLatin1String(".vdb")) {
             NewFile();
             LoadBookFile(name);

@@ -38,9 +38,10 @@ public:
     QAction *mnuSortIncr = nullptr, *mnuSortDecr = nullptr;
     QAction *mnuSortFIO = nullptr, *mnuSortAddress = nullptr, *mnuSortTelephone = nullptr, *mnuSortNote = nullptr;
     QMenu *mnuImport = nullptr;
-    QAction *MicrosoftWord1 = nullptr, *MicrosoftExcel1 = nullptr;
+    QAction *MicrosoftWord1 = nullptr, *MicrosoftExcel1 = nullptr, *mnuFromVCard = nullptr;
     QMenu *mnuExport = nullptr;
-    QAction *BMicrosoftWord1 = nullptr, *BMicrosoftExcel1 = nullptr, *BTextFile = nullptr, *BHTML1 = nullptr;
+    QAction *BMicrosoftWord1 = nullptr, *BMicrosoftExcel1 = nullptr, *BTextFile = nullptr, *BHTML1 = nullptr,
+            *mnuToVCard = nullptr;
     QAction *munPrint = nullptr, *mnuClearAll = nullptr;
     QAction *mnuAdd = nullptr, *mnuEdit = nullptr, *mnuDel = nullptr, *mnuCut = nullptr, *mnuCopy = nullptr,
             *mnuPaste = nullptr, *mnuBuffer = nullptr, *mnuPrint = nullptr, *mnuView = nullptr, *mnuDown = nullptr,
@@ -90,6 +91,10 @@ public:
     // A dropped document: the import runs for that file without the dialog.
     std::function<void(const QString &fileName)> WordImportFile, ExcelImportFile;
     std::function<void()> WordExportDialog, ExcelExportDialog, TextExportDialog, HTMLExportDialog; // modal
+    // vCard: the import's file dialog and import; a dropped file's import;
+    // the export dialog, modal.
+    std::function<void()> VCardImportDialog, VCardExportDialog;
+    std::function<void(const QString &fileName)> VCardImportFile;
     std::function<void()> PrintTable, PrintRecord;
     std::function<void()> CutRecord, CopyRecord, PasteRecord, ClipboardWindow;
     std::function<void()> SettingsDialog; // TSettingsForm, modal

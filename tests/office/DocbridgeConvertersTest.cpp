@@ -142,6 +142,46 @@ TEST_F(ConverterCalls, ExportsWriteTheTablesRowsAndFailuresComeBackAsText)
     EXPECT_EQ(imported.error, QStringLiteral("Файл защищён паролем"));
 }
 
+TEST_F(ConverterCalls, VCardCardsFillTheTableAndRecordsBecomeCards)
+{
+    SetRecords({{QStringLiteral("старая запись")}});
+    DocbridgeLibrary library;
+    const auto imported =
+        DocbridgeConverters::ImportVCardTable(library, kFixtures + "mail-3.0.vcf", Table(), MaxEntries, FieldCount);
+    ASSERT_TRUE(imported.ok) << imported.error.toStdString();
+    EXPECT_EQ(Records(), (QList<QStringList>{
+                             {"Сидорова Ёлка Петровна", "ул. Садовая, 5, Санкт-Петербург, 190000",
+                              "+7 903 111-22-33, +7 (495) 765-43-21",
+                              "Встреча по вторникам; звонить после 18:00. Очень длинная заметка, которая продолжается "
+                              "на следующей "},
+                             {"Кузнецов Олег", "Казань, ул. Баумана, 10", "+7-916-000-00-01", ""},
+                         }));
+    for (int r = 1; r < Table().rowCount(); ++r)
+        EXPECT_EQ(Table().cell(0, r), QString::number(r));
+    EXPECT_EQ(imported.report.recordsImported, 2);
+    EXPECT_EQ(imported.report.cellsCut, 1);
+
+    // The chosen columns become cards, one a record; no column is refused
+    // with the module's text, and nothing is written.
+    QTemporaryDir dir;
+    const QString vcf = dir.filePath(QStringLiteral("контакты.vcf"));
+    auto exported = DocbridgeConverters::ExportVCardTable(library, vcf, {true, false, true, false}, Table());
+    ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+    QFile file(vcf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString cards = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(cards.count(QStringLiteral("BEGIN:VCARD")), 2);
+    EXPECT_TRUE(cards.contains(QStringLiteral("FN:Кузнецов Олег\r\nN:Кузнецов;Олег;;;\r\n"))) << cards.toStdString();
+    EXPECT_TRUE(cards.contains(QStringLiteral("TEL;TYPE=VOICE:+7-916-000-00-01\r\n")));
+    EXPECT_FALSE(cards.contains(QStringLiteral("ADR")));
+    EXPECT_FALSE(cards.contains(QStringLiteral("NOTE")));
+    const QString none = dir.filePath(QStringLiteral("none.vcf"));
+    exported = DocbridgeConverters::ExportVCardTable(library, none, {false, false, false, false}, Table());
+    EXPECT_FALSE(exported.ok);
+    EXPECT_EQ(exported.error, QStringLiteral("Не выбрано ни одной колонки для экспорта"));
+    EXPECT_FALSE(QFile::exists(none));
+}
+
 TEST_F(ConverterCalls, AModuleWithoutTheExportFailsWithAMessage)
 {
     QTemporaryDir folder;
@@ -155,6 +195,9 @@ TEST_F(ConverterCalls, AModuleWithoutTheExportFailsWithAMessage)
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QStringLiteral("В библиотеке \"Docbridge.dll\" нет функции ImportExcelTable"));
     EXPECT_EQ(Table().rowCount(), 2);
+    const auto cards =
+        DocbridgeConverters::ImportVCardTable(library, kFixtures + "mail-3.0.vcf", Table(), MaxEntries, FieldCount);
+    EXPECT_EQ(cards.error, QStringLiteral("В библиотеке \"Docbridge.dll\" нет функции ImportVCardTable"));
 }
 
 } // namespace

@@ -113,7 +113,9 @@ TEST_F(ExportFormTest, EachDialogWritesItsFileUnderTheNameWithItsExtension)
         EXPECT_TRUE(shown[0].save);
         EXPECT_EQ(shown[0].title, "Введите имя файла...");
     }
-    EXPECT_EQ(WordExportForm->SaveDialogFilter(), "Файлы Microsoft Office Word (*.doc)|*.doc|Все файлы (*.*)|*.*");
+    EXPECT_EQ(WordExportForm->SaveDialogFilter(), "Файлы Microsoft Office Word (*.doc)|*.doc|"
+                                                  "Документ Word 2007 и новее (*.docx)|*.docx|"
+                                                  "Текст OpenDocument (*.odt)|*.odt|Все файлы (*.*)|*.*");
     EXPECT_FALSE(FileIsOpen);
     EXPECT_TRUE(IsSorted);
 }

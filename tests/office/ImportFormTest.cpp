@@ -108,6 +108,80 @@ TEST_F(ImportFormTest, MenuImportReplacesTheTableThenFitsAndChecksIt)
     EXPECT_NE(ImportLibraryHandle, nullptr);
 }
 
+TEST_F(ImportFormTest, TodaysFilesImportThroughTheMenusAsTheirTwins)
+{
+    // A menu import through the real dialog: the file and its type picked
+    // in the file dialog, the sheet or table number, OK; then the check pass.
+    auto menuImport = [](bool excel, const QString &file, int type, int number) {
+        ClearTableRows();
+        IsSorted = true;
+        FileDialogs::setNextFileName(file, type);
+        OnNextDialog<TImportForm>([number](TImportForm *form) {
+            form->btnBrowse->click();
+            form->seNumberList->setValue(number);
+            form->btnOk->click();
+        });
+        (excel ? MainForm->MicrosoftExcel1 : MainForm->MicrosoftWord1)->trigger();
+        EXPECT_FALSE(IsSorted);
+        EXPECT_EQ(FileDialogs::takeLog().size(), 1);
+        return Records();
+    };
+    const QString rtf = WriteFile("tables.rtf", ReadFile(Fixture("rtf-saved.doc")));
+    const QString htm = WriteFile("tables.htm", ReadFile(Fixture("html-renamed.doc")));
+    struct Case {
+        const char *name;
+        bool excel;
+        QString file;
+        int type; // its position in the dialog's filter
+        int number;
+        QString twin; // the 1997-2003 file of the same content
+    };
+    const Case cases[] = {
+        {"xlsx", true, Fixture("book.xlsx"), 2, 1, Fixture("book.xls")},
+        {"ods", true, Fixture("book.ods"), 3, 1, Fixture("book.xls")},
+        {"docx", false, Fixture("tables.docx"), 2, 2, Fixture("tables.doc")},
+        {"odt", false, Fixture("tables.odt"), 3, 3, Fixture("tables.doc")},
+        {"rtf", false, rtf, 4, 1, Fixture("tables.doc")},
+        {"htm", false, htm, 5, 3, Fixture("tables.doc")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QStringList> imported = menuImport(c.excel, c.file, c.type, c.number);
+        const QStringList messages = takeMessages();
+        EXPECT_FALSE(imported.isEmpty());
+        EXPECT_EQ(menuImport(c.excel, c.twin, 1, c.number), imported);
+        EXPECT_EQ(takeMessages(), messages);
+    }
+
+    // CSV as two suites save it: Windows-1251 with ";", UTF-8 with ",".
+    const QList<QStringList> csvRecords = {
+        {"Иванов Иван", "г. Москва; ул. Тверская", "8 (495) 123-45-67", "Сказал \"привет\""},
+        {"Петрова Анна", "Тула", "0123456", "первая строка вторая строка"},
+    };
+    for (const char *file : {"excel-1251.csv", "libreoffice-utf8.csv"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(menuImport(true, Fixture(file), 4, 1), csvRecords);
+        // The line break inside a quoted field is the notice's one change.
+        EXPECT_EQ(takeMessageTexts(), QStringList{"Таблица импортирована с изменениями:\n\r"
+                                                  "- ячеек, где переводы строк и табуляции заменены пробелами: 1"});
+    }
+}
+
+TEST_F(ImportFormTest, DroppedFilesGoToTheImportThatReadsTheirType)
+{
+    QStringList events;
+    MainForm->WordImportFile = [&](const QString &name) { events.append("word " + name); };
+    MainForm->ExcelImportFile = [&](const QString &name) { events.append("excel " + name); };
+    MainForm->VCardImportFile = [&](const QString &name) { events.append("vcard " + name); };
+    MainForm->DropFiles({"a.xlsx", "b.ODS", "c.csv", "d.docx", "e.odt", "f.rtf", "g.html", "h.HTM", "i.vcf",
+                         "j.vcard", "k.pdf", "l.doc", "m.xls"});
+    EXPECT_EQ(events, (QStringList{"excel a.xlsx", "excel b.ODS", "excel c.csv", "word d.docx", "word e.odt",
+                                   "word f.rtf", "word g.html", "word h.HTM", "vcard i.vcf", "vcard j.vcard",
+                                   "word l.doc", "excel m.xls"}));
+    EXPECT_EQ(takeMessages(), QStringList{"Данный формат файлов не поддерживается: Формат файлов с расширением pdf "
+                                          "не поддерживается программой"});
+}
+
 TEST_F(ImportFormTest, TheCheckPassReportsInRowOrderAfterAWordImport)
 {
     const QString doc = MakeOfficeFile(QStringLiteral("список.doc"), {
@@ -274,7 +348,7 @@ TEST_F(ImportFormTest, OkWithoutAFilePicksOneFirstAndTheFileKeepsThePreviewButto
     const QList<ShownFileDialog> dialogs = FileDialogs::takeLog();
     ASSERT_EQ(dialogs.size(), 2);
     EXPECT_EQ(dialogs[0].title, "Открыть файл для импорта...");
-    EXPECT_EQ(dialogs[0].filter, "Книга Microsoft Office Excel (*.xls)|*.xls|Все файлы (*.*)|*.*");
+    EXPECT_EQ(dialogs[0].filter, XLImportForm->OpenDialogFilter());
     EXPECT_EQ(dialogs[0].openFor, OpenFor::ExistingFile);
     ExpectOpenBookKept();
     EXPECT_EQ(XLImportForm->ImportFile->text(), Fixture("book.xls"));

@@ -6,6 +6,7 @@
 
 #include "office/DocbridgeLibrary.h"
 #include "office/uExcelImport.h"
+#include "office/uWordImport.h"
 #include "office/uPreviewBrowser.h"
 #include "platform/Cp1251.h"
 #include "platform/DesktopServices.h"
@@ -95,6 +96,62 @@ TEST_F(PreviewTest, SheetsAndTablesAreNumberedAsTheImportNumbersThem)
         }
     }
     EXPECT_TRUE(Shown().contains("Таблиц в документе: 3"));
+}
+
+TEST_F(PreviewTest, TodaysFilesAreShownAsTheir1997To2003Twins)
+{
+    struct Case {
+        QString file;
+        bool excel;
+        int type; // its position in the import dialog's filter
+        QString twin;
+        int sameCells; // tables whose cells match the twin's (the rest by name)
+    };
+    const Case cases[] = {
+        {Fixture("book.xlsx"), true, 2, Fixture("book.xls"), 4},
+        // A sheet's numbers come in the saving suite's locale.
+        {Fixture("book.ods"), true, 3, Fixture("book.xls"), 1},
+        {Fixture("tables.docx"), false, 2, Fixture("tables.doc"), 3},
+        {Fixture("tables.odt"), false, 3, Fixture("tables.doc"), 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        // Through the import dialog's preview button, as the user sees it.
+        TImportForm *form = c.excel ? static_cast<TImportForm *>(XLImportForm) : WordImportForm;
+        FileDialogs::setNextFileName(c.file, c.type);
+        form->btnBrowse->click();
+        form->btnPreView->click();
+        EXPECT_EQ(BrowserForm->PreviewFile, c.file);
+        EXPECT_TRUE(BrowserForm->Shown());
+        const QString shown = Shown();
+        form->btnCancel->click();
+
+        const PreviewKind kind = c.excel ? PreviewKind::Spreadsheet : PreviewKind::Document;
+        DocbridgeLibrary library;
+        const auto mine = DocbridgeConverters::PreviewTables(library, c.file, kind, 200, 30);
+        const auto twin = DocbridgeConverters::PreviewTables(library, c.twin, kind, 200, 30);
+        ASSERT_TRUE(mine.ok && twin.ok);
+        ASSERT_GE(mine.tables.size(), twin.tables.size());
+        for (int i = 0; i < twin.tables.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(mine.tables[i].number, i + 1);
+            EXPECT_EQ(mine.tables[i].name, twin.tables[i].name);
+            if (i < c.sameCells)
+                EXPECT_EQ(mine.tables[i].cells, twin.tables[i].cells);
+            const QString heading = c.excel ? QStringLiteral("Лист %1 — «%2»").arg(i + 1).arg(twin.tables[i].name)
+                                            : QStringLiteral("Таблица %1").arg(i + 1);
+            EXPECT_TRUE(shown.contains(heading)) << heading.toStdString();
+        }
+    }
+
+    // A CSV file is one sheet of its rows.
+    FileDialogs::setNextFileName(Fixture("excel-1251.csv"), 4);
+    XLImportForm->btnBrowse->click();
+    XLImportForm->btnPreView->click();
+    XLImportForm->btnCancel->click();
+    EXPECT_TRUE(Shown().contains("Листов в книге: 1")) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains("г. Москва; ул. Тверская"));
+    EXPECT_TRUE(Shown().contains("первая строка\nвторая строка"));
 }
 
 TEST_F(PreviewTest, EachSheetShowsItsFirstRowsAndSaysHowManyMore)

@@ -90,11 +90,13 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemInOrder)
         QStringLiteral("mnuImport Импорт"),
         QStringLiteral("  MicrosoftWord1 Из Microsoft Word [Ctrl+W]"),
         QStringLiteral("  MicrosoftExcel1 Из Microsoft Excel [Ctrl+E]"),
+        QStringLiteral("  mnuFromVCard Из vCard"),
         QStringLiteral("mnuExport Экспорт"),
         QStringLiteral("  BMicrosoftWord1 B Microsoft Word [Ctrl+Alt+W]"),
         QStringLiteral("  BMicrosoftExcel1 B Microsoft Excel [Ctrl+Alt+E]"),
         QStringLiteral("  BTextFile В Текстовый файл [Ctrl+Alt+T]"),
         QStringLiteral("  BHTML1 В HTML-файл [Ctrl+Alt+H]"),
+        QStringLiteral("  mnuToVCard В vCard"),
         QStringLiteral("munPrint Печать [Ctrl+P]"),
         QStringLiteral("mnuClearAll Стереть все [Ctrl+Del]"),
     }));
