@@ -22,7 +22,6 @@ TRecordForm::TRecordForm(const char *name, const Captions &captions, QWidget *pa
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setNativeMenuBar(false);
     N1 = MainMenu1->addMenu(QStringLiteral("Правка"));
     N1->setObjectName(QStringLiteral("N1"));
     N2 = N1->addAction(ImageList1(captions.itemImage), captions.itemCaption);
@@ -68,10 +67,7 @@ TRecordForm::TRecordForm(const char *name, const Captions &captions, QWidget *pa
     setTabOrder(Col4Edit, Exit);
     setTabOrder(Exit, AutoSort.More);
 
-    m_painter = std::make_unique<TOffice2003Menu>();
-    Attach(m_painter.get(), MainMenu1);
-    m_painter->BarLeft = MenuBarLeft({u"Правка"}, 2);
-    m_painter->BarRightInset = MenuBarRightInset(this);
+    m_painter = AttachFormMenuBar(this, MainMenu1, {u"Правка"});
 
     EnableDialogDrag(this);
 }

@@ -39,7 +39,6 @@ TDelForm::TDelForm(QWidget *parent)
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setNativeMenuBar(false);
     N1 = MainMenu1->addMenu(QStringLiteral("Правка"));
     N1->setObjectName(QStringLiteral("N1"));
     N2 = N1->addAction(ImageList1(imgDelete), QStringLiteral("Удалить"));
@@ -101,10 +100,7 @@ TDelForm::TDelForm(QWidget *parent)
     setFixedSize(360, panelTop + TAutoSortPanel::PanelHeight + 8);
     MainMenu1->setGeometry(0, 0, width(), top);
 
-    m_painter = std::make_unique<TOffice2003Menu>();
-    Attach(m_painter.get(), MainMenu1);
-    m_painter->BarLeft = MenuBarLeft({u"Правка"}, 2);
-    m_painter->BarRightInset = MenuBarRightInset(this);
+    m_painter = AttachFormMenuBar(this, MainMenu1, {u"Правка"});
 
     // The scroll position 1, which the range 0 to 0 holds at 0.
     Scroll->setValue(1);

@@ -36,6 +36,16 @@ void Attach(TOffice2003Menu *painter, QAction *item, bool withImages)
         adapter->Hook(item);
 }
 
+std::unique_ptr<TOffice2003Menu> AttachFormMenuBar(QWidget *form, QMenuBar *bar,
+                                                   std::initializer_list<QStringView> captions, int extra)
+{
+    auto painter = std::make_unique<TOffice2003Menu>();
+    Attach(painter.get(), bar);
+    painter->BarLeft = MenuBarLeft(captions, extra);
+    painter->BarRightInset = MenuBarRightInset(form);
+    return painter;
+}
+
 TOwnerDrawState OwnerDrawState(QStyle::State state, bool bar, bool defaultItem)
 {
     TOwnerDrawState result;

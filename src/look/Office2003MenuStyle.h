@@ -17,6 +17,9 @@
 #include <QHash>
 #include <QProxyStyle>
 
+#include <initializer_list>
+#include <memory>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -31,6 +34,13 @@ void Attach(TOffice2003Menu *painter, QMenu *menu, bool withImages = true);
 // Hooks one item and all its descendants (the item's own drawing follows
 // the menu that holds it).
 void Attach(TOffice2003Menu *painter, QAction *item, bool withImages = true);
+
+// A form's own menu bar with a painter of the form's own: the bar is hooked
+// to the new painter, whose BarLeft is the width of captions in the caption
+// font plus extra and whose BarRightInset follows the form's frame. The form
+// keeps the painter for as long as the bar lives.
+std::unique_ptr<TOffice2003Menu> AttachFormMenuBar(QWidget *form, QMenuBar *bar,
+                                                   std::initializer_list<QStringView> captions, int extra = 2);
 
 // The owner-draw state of an item as Qt's menus describe it. A menu-bar item
 // is selected while its menu is open (State_Sunken) and hot-lit while the

@@ -115,7 +115,6 @@ TBrowserForm::TBrowserForm(QWidget *parent)
 
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    MainMenu->setNativeMenuBar(false);
     mnuFile = MainMenu->addMenu(QStringLiteral("Файл"));
     mnuFile->setObjectName(QStringLiteral("N1"));
     auto item = [this](const char *name, const QString &caption, int image, void (TBrowserForm::*slot)()) {
@@ -163,10 +162,7 @@ TBrowserForm::TBrowserForm(QWidget *parent)
     layout->addWidget(PreviewBrowser, 1);
     layout->addWidget(InfoPanel);
 
-    m_painter = std::make_unique<TOffice2003Menu>();
-    Attach(m_painter.get(), MainMenu);
-    m_painter->BarLeft = MenuBarLeft({u"Файл"}, 2);
-    m_painter->BarRightInset = MenuBarRightInset(this);
+    m_painter = AttachFormMenuBar(this, MainMenu, {u"Файл"});
 
     resize(760, 540);
     CentreOnScreen(this);

@@ -88,7 +88,6 @@ TFindForm::TFindForm(QWidget *parent)
     // ---- menus ----
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setNativeMenuBar(false);
     N3 = MainMenu1->addMenu(QStringLiteral("Правка"));
     N3->setObjectName(QStringLiteral("N3"));
     N4 = N3->addAction(ImageList1(imgFind), QStringLiteral("Поиск"));
@@ -206,10 +205,7 @@ TFindForm::TFindForm(QWidget *parent)
     SetClientHeight(ShortHeight);
     MainMenu1->setGeometry(0, 0, width(), top);
 
-    m_painter = std::make_unique<TOffice2003Menu>();
-    Attach(m_painter.get(), MainMenu1);
-    m_painter->BarLeft = MenuBarLeft({u"Правка"}, 2);
-    m_painter->BarRightInset = MenuBarRightInset(this);
+    m_painter = AttachFormMenuBar(this, MainMenu1, {u"Правка"});
     Attach(MenuPainter, PopupMenu1);
 
     // Creation: an empty list.

@@ -79,7 +79,6 @@ TResultOUT::TResultOUT(QWidget *parent)
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setNativeMenuBar(false);
     N1 = MainMenu1->addMenu(QStringLiteral("Правка"));
     N1->setObjectName(QStringLiteral("N1"));
     N2 = SubMenu(N1, "N2", QStringLiteral("Сортировать"), imgSort);
@@ -141,10 +140,7 @@ TResultOUT::TResultOUT(QWidget *parent)
     setFixedSize(625, top + 449);
     MainMenu1->setGeometry(0, 0, width(), top);
 
-    m_painter = std::make_unique<TOffice2003Menu>();
-    Attach(m_painter.get(), MainMenu1);
-    m_painter->BarLeft = MenuBarLeft({u"Правка"}, 2);
-    m_painter->BarRightInset = MenuBarRightInset(this);
+    m_painter = AttachFormMenuBar(this, MainMenu1, {u"Правка"});
     Attach(MenuPainter, PopupMenu1);
 
     CentreOnScreen(this);

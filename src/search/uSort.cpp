@@ -52,7 +52,6 @@ TSortForm::TSortForm(QWidget *parent)
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setNativeMenuBar(false);
     mnuEdit = MainMenu1->addMenu(QStringLiteral("Правка"));
     mnuEdit->setObjectName(QStringLiteral("N1"));
     N2 = mnuEdit->addAction(ImageList1(imgSort), QStringLiteral("Сортировать"));
@@ -87,10 +86,7 @@ TSortForm::TSortForm(QWidget *parent)
     setFixedSize(324, top + 119);
     MainMenu1->setGeometry(0, 0, width(), top);
 
-    m_painter = std::make_unique<TOffice2003Menu>();
-    Attach(m_painter.get(), MainMenu1);
-    m_painter->BarLeft = MenuBarLeft({u"Правка"}, 2);
-    m_painter->BarRightInset = MenuBarRightInset(this);
+    m_painter = AttachFormMenuBar(this, MainMenu1, {u"Правка"});
 
     CentreOnScreen(this);
     EnableDialogDrag(this);

@@ -66,7 +66,6 @@ QString TSettingsForm::OpenDialogFilter() { return QStringLiteral("Файл Varn
 TSettingsForm::TSettingsForm(TSettingsActions actions, QWidget *parent)
     : TFormDialog(parent)
     , m_actions(std::move(actions))
-    , m_painter(std::make_unique<TOffice2003Menu>())
 {
     SettingsForm = this;
     setObjectName(QStringLiteral("SettingsForm"));
@@ -75,7 +74,6 @@ TSettingsForm::TSettingsForm(TSettingsActions actions, QWidget *parent)
     // The menu "Правка".
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    MainMenu->setNativeMenuBar(false);
     N1 = new QMenu(QStringLiteral("Правка"), MainMenu);
     N1->setObjectName(QStringLiteral("N1"));
     MainMenu->addMenu(N1);
@@ -186,9 +184,7 @@ void TSettingsForm::FormCreate()
 {
     // The dialog's own painter draws its menu; the empty part of the bar
     // begins after "Правка", measured in the caption font.
-    Attach(m_painter.get(), MainMenu);
-    m_painter->BarLeft = MenuBarLeft({u"Правка"}, 2);
-    m_painter->BarRightInset = MenuBarRightInset(this);
+    m_painter = AttachFormMenuBar(this, MainMenu, {u"Правка"});
 
     LoadSettings();
 }
