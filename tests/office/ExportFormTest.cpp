@@ -2,6 +2,7 @@
 // its extension, the question before a file is replaced, refusals that
 // write nothing, and Save As of the office types through the dialogs.
 #include "OfficeFixture.h"
+#include "support/TestHelpers.h"
 
 #include "office/uExcelExport.h"
 #include "office/uHTMLExport.h"
@@ -270,15 +271,19 @@ TEST_F(ExportFormTest, WhatCannotBeWrittenIsRefusedAndNothingIsLost)
 
 TEST_F(ExportFormTest, AReadOnlyFolderIsRefused)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into every folder";
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(dir.path(), open);
     QDir(dir.path()).mkdir("locked");
-    QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    TextExportForm->ExportFile->setText(Path("locked/list"));
-    TextExportForm->btnOK->click();
-    const QStringList texts = takeMessageTexts();
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].endsWith("Нет прав на запись в этот файл или в его папку.")) << texts[0];
+    QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther);
+    const bool refused = AsPlainUser([&] {
+        TextExportForm->ExportFile->setText(Path("locked/list"));
+        TextExportForm->btnOK->click();
+        const QStringList texts = takeMessageTexts();
+        return texts.size() == 1 && texts[0].endsWith("Нет прав на запись в этот файл или в его папку.");
+    });
+    EXPECT_TRUE(refused);
     EXPECT_TRUE(QDir(Path("locked")).isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // file that cannot be imported leaves the table and the current file as
 // they were.
 #include "OfficeFixture.h"
+#include "support/TestHelpers.h"
 
 #include "office/uExcelImport.h"
 #include "office/uWordImport.h"
@@ -293,15 +294,18 @@ TEST_F(ImportFormTest, AFileThatCannotBeImportedLeavesTableAndFileAsTheyWere)
 
 TEST_F(ImportFormTest, AnUnreadableFileIsRefused)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther);
     const QString locked = WriteFile("locked.xls", ReadFile(Fixture("book.xls")));
     QFile::setPermissions(locked, QFileDevice::Permissions());
     PutOpenBook();
-    XLImportForm->ImportDroppedFile(locked);
-    const QStringList texts = takeMessageTexts();
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].startsWith(ImportErrorPrefix + "Не удаётся открыть файл")) << texts[0];
+    const bool refused = AsPlainUser([&] {
+        XLImportForm->ImportDroppedFile(locked);
+        const QStringList texts = takeMessageTexts();
+        return texts.size() == 1 && texts[0].startsWith(ImportErrorPrefix + "Не удаётся открыть файл")
+               && Records() == QList<QStringList>{{"Старая Запись", "Адрес", "12-34", "примечание"}} && FileIsOpen;
+    });
+    EXPECT_TRUE(refused);
     ExpectOpenBookKept();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ProgressWindow.h"
 #include "support/SeamFixture.h"
+#include "support/TestHelpers.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,20 +25,3 @@ QByteArray ReadAll(const QString &fileName);
 void WriteAll(const QString &fileName, const QByteArray &bytes);
 
 // Each call a progress window gets, appended to a log.
-class LoggingProgress : public ProgressWindow
-{
-public:
-    explicit LoggingProgress(QStringList *log) : m_log(log) {}
-    void SetNameProcess(const QString &title) override { m_log->append("title " + title); }
-    void NextProc(const QString &stage) override { m_log->append("stage " + stage); }
-    void SetProcessValue(int steps) override { m_log->append(QStringLiteral("steps %1").arg(steps)); }
-    void Step() override;
-    void Finish() override { m_log->append("finish"); }
-
-private:
-    QStringList *m_log;
-};
-
-// Runs work as a user without special rights (tests may run as root, who
-// may write anywhere) in a child process; returns work's verdict.
-bool AsPlainUser(const std::function<bool()> &work);

@@ -6,6 +6,7 @@
 #include "platform/ProgressWindow.h"
 #include "support/ProgramState.h"
 #include "support/SeamFixture.h"
+#include "support/TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -328,30 +327,6 @@ TEST_F(BookFileTest, AFieldEndsAtItsFirstNul)
     takeMessages();
 }
 
-// Each step the load asks of its progress window, as a log.
-class LoggingProgress : public ProgressWindow
-{
-public:
-    explicit LoggingProgress(QStringList *log)
-        : m_log(log)
-    {
-    }
-    void SetNameProcess(const QString &title) override { m_log->append("title " + title); }
-    void NextProc(const QString &stage) override { m_log->append("stage " + stage); }
-    void SetProcessValue(int steps) override { m_log->append(QStringLiteral("steps %1").arg(steps)); }
-    void Step() override
-    {
-        if (m_log->last().startsWith("step "))
-            m_log->last() = QStringLiteral("step %1").arg(m_log->last().mid(5).toInt() + 1);
-        else
-            m_log->append("step 1");
-    }
-    void Finish() override { m_log->append("finish"); }
-
-private:
-    QStringList *m_log;
-};
-
 TEST_F(BookFileTest, TheLoadDrivesItsProgressWindowFourStepsARecordThenChecks)
 {
     SetRecords({{"А"}, {"Б"}, {"В"}});
@@ -365,22 +340,6 @@ TEST_F(BookFileTest, TheLoadDrivesItsProgressWindowFourStepsARecordThenChecks)
                                 "stage Загрузка таблицы", "step 16", "finish", "check"}));
 }
 
-// Runs work as a user without special rights: the test runs as root on some
-// machines, and root may write anywhere. Returns work's verdict.
-bool asPlainUser(const std::function<bool()> &work)
-{
-    if (geteuid() != 0)
-        return work();
-    const pid_t child = fork();
-    if (child == 0) {
-        const bool ok = setgid(65534) == 0 && setuid(65534) == 0 && work();
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST_F(BookFileTest, AWritableFileInAReadOnlyFolderIsStillSaved)
 {
     SetRecords({{"Старое"}});
@@ -391,7 +350,7 @@ TEST_F(BookFileTest, AWritableFileInAReadOnlyFolderIsStillSaved)
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
                                                   | QFile::ReadGroup | QFile::ExeGroup));
     SetRecords({{"Новое"}});
-    const bool saved = asPlainUser([&] {
+    const bool saved = AsPlainUser([&] {
         MessageBoxes::setNextAnswer(MsgResult::Yes); // replace the file
         SaveBookFile(path("book"));
         // Only the replace question: no create or write message.
