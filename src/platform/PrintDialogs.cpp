@@ -3,6 +3,7 @@
 #include "platform/DialogSeam.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
@@ -26,6 +27,22 @@ QPointer<QWidget> &dialogParent()
     static QPointer<QWidget> parent;
     return parent;
 }
+
+// Qt's own print dialog shows its page-range group again when the user
+// expands its options, although no range can be chosen; this keeps it hidden.
+class KeepHidden : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent)
+            static_cast<QWidget *>(watched)->hide();
+        return false;
+    }
+};
 
 QWidget *parentWindow() { return dialogParent() ? dialogParent().data() : QApplication::activeWindow(); }
 
@@ -55,6 +72,8 @@ bool PrintDialogs::print(QPrinter *printer)
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (QWidget *pageRange = dialog.findChild<QWidget *>(QStringLiteral("gbPrintRange")))
+        pageRange->installEventFilter(new KeepHidden(&dialog));
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -182,3 +182,27 @@ TEST(RealFileDialog, AnOpenDialogForAnyNameTakesANameWithNoFileBehindIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RealPrintDialog, NoPageRangeIsOfferedEvenWithTheOptionsExpanded)
+{
+    QPrinter printer;
+    bool rangeShown = true;
+    bool found = false;
+    whenModal([&](QWidget *dialog) {
+        QWidget *range = dialog->findChild<QWidget *>(QStringLiteral("gbPrintRange"));
+        found = range != nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text().contains(QLatin1String(">>")))
+                button->click(); // the options
+        }
+        rangeShown = range && range->isVisible();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    EXPECT_FALSE(PrintDialogs::print(&printer));
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(rangeShown);
+}
+
+} // namespace
