@@ -10,8 +10,8 @@
 //   median should stay under 300 ms.
 #include "BenchSupport.h"
 
-#include "office/DocbridgeConverters.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeConverters.h"
+#include "modules/DocbridgeLibrary.h"
 #include "office/uExcelImport.h"
 #include "office/uPreviewBrowser.h"
 #include "platform/ModuleLoader.h"

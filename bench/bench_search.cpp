@@ -17,9 +17,9 @@
 //                          / the same shift and renumbering in one bracket
 #include "BenchSupport.h"
 
-#include "editing/FieldcheckLibrary.h"
+#include "modules/FieldcheckLibrary.h"
 #include "look/Office2003Menus.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/Collation.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"

@@ -3,7 +3,7 @@
 // baseline measured in the same run.
 #include "BenchSupport.h"
 
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ModuleLoader.h"

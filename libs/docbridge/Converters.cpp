@@ -30,13 +30,11 @@ QString localName(const std::string &fileName) { return QFile::decodeName(QByteA
 // The name as a person reads it in a message.
 std::string shownName(const std::string &fileName) { return "«" + fileName + "»"; }
 
-bool readFile(const std::string &fileName, std::vector<std::uint8_t> &bytes, std::string &error)
+} // namespace
+
+bool readInputFile(const std::string &fileName, std::vector<std::uint8_t> &bytes, std::string &error)
 {
     QFile file(localName(fileName));
-    if (fileName.empty()) {
-        error = "Не указан файл для импорта";
-        return false;
-    }
     if (!file.exists()) {
         error = "Файл " + shownName(fileName) + " не найден";
         return false;
@@ -64,6 +62,8 @@ bool readFile(const std::string &fileName, std::vector<std::uint8_t> &bytes, std
     }
     return true;
 }
+
+namespace {
 
 bool writeFile(const std::string &fileName, const std::string &bytes, std::string &error)
 {
@@ -122,7 +122,11 @@ bool importFile(ImportKind kind, const std::string &fileName, int number, int ma
         return false;
     }
     std::vector<std::uint8_t> bytes;
-    if (!readFile(fileName, bytes, error))
+    if (fileName.empty()) {
+        error = "Не указан файл для импорта";
+        return false;
+    }
+    if (!readInputFile(fileName, bytes, error))
         return false;
     const Bytes file(bytes);
     std::unique_ptr<TableSource> source = kind == ImportKind::Excel ? openSpreadsheet(file, error)

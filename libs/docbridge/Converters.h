@@ -6,7 +6,9 @@
 
 #include "varnel_abi.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace docbridge {
 
@@ -33,5 +35,10 @@ bool exportFile(ExportKind kind, const std::string &fileName, const ExportOption
 // released by FreeText.
 VarnelText messageText(const std::string &utf8);
 void freeText(VarnelText text);
+
+// Reads a whole input file (a file-system name, not empty) into bytes;
+// false with a message naming the file when it is missing, unreadable or
+// larger than 1 GB.
+bool readInputFile(const std::string &fileName, std::vector<std::uint8_t> &bytes, std::string &error);
 
 } // namespace docbridge

@@ -1,9 +1,10 @@
 #include "Preview.h"
 
+#include "Converters.h"
+
 #include "formats/Codepage.h"
 #include "formats/Open.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <map>
@@ -15,46 +16,8 @@ namespace docbridge {
 
 namespace {
 
-// Larger files are refused before they are read into memory.
-constexpr qint64 kMaxFileSize = qint64(1) << 30;
 // A cell shows at most this many characters.
 constexpr std::size_t kMaxCellLength = 256;
-
-bool readWhole(const std::string &fileName, std::vector<std::uint8_t> &bytes, std::string &error)
-{
-    const std::string shown = "«" + fileName + "»";
-    if (fileName.empty()) {
-        error = "Не указан файл для просмотра";
-        return false;
-    }
-    QFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
-    if (!file.exists()) {
-        error = "Файл " + shown + " не найден";
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "Не удаётся открыть файл " + shown + ": " + file.errorString().toStdString();
-        return false;
-    }
-    const qint64 size = file.size();
-    if (size > kMaxFileSize) {
-        error = "Файл " + shown + " слишком велик (больше 1 ГБ)";
-        return false;
-    }
-    bytes.resize(std::size_t(size));
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 n = file.read(reinterpret_cast<char *>(bytes.data()) + done, size - done);
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    if (done != size || file.error() != QFileDevice::NoError) {
-        error = "Не удаётся прочитать файл " + shown + ": " + file.errorString().toStdString();
-        return false;
-    }
-    return true;
-}
 
 bool isBlank(std::u16string_view text)
 {
@@ -124,7 +87,11 @@ bool previewFile(int kind, const std::string &fileName, int maxRows, int maxColu
         return false;
     }
     std::vector<std::uint8_t> bytes;
-    if (!readWhole(fileName, bytes, error))
+    if (fileName.empty()) {
+        error = "Не указан файл для просмотра";
+        return false;
+    }
+    if (!readInputFile(fileName, bytes, error))
         return false;
     const Bytes file(bytes);
     std::unique_ptr<TableSource> source =

@@ -1,7 +1,7 @@
 #include "clipboard/uBufferEdit.h"
 
 #include "clipboard/uMemory.h"
-#include "editing/FieldcheckLibrary.h"
+#include "modules/FieldcheckLibrary.h"
 #include "editing/RecordOperations.h"
 #include "look/FormLook.h"
 #include "look/XPGroupBox.h"

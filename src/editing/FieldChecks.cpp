@@ -1,6 +1,6 @@
 #include "editing/FieldChecks.h"
 
-#include "editing/FieldcheckLibrary.h"
+#include "modules/FieldcheckLibrary.h"
 #include "platform/BusyCursor.h"
 #include "platform/MessageBoxes.h"
 #include "store/RecordTable.h"

@@ -1,6 +1,6 @@
 #include "editing/RecordOperations.h"
 
-#include "editing/FieldcheckLibrary.h"
+#include "modules/FieldcheckLibrary.h"
 #include "messages/ModuleMissing.h"
 #include "platform/MessageBoxes.h"
 #include "search/SortGrid.h"

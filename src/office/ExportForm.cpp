@@ -4,7 +4,7 @@
 #include "look/XPGroupBox.h"
 #include "messages/FileErrors.h"
 #include "messages/ModuleMissing.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileNames.h"

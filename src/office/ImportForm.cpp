@@ -3,7 +3,7 @@
 #include "look/FormLook.h"
 #include "look/XPLabel.h"
 #include "messages/ModuleMissing.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "office/TableImport.h"
 #include "office/uPreviewBrowser.h"
 #include "platform/FileDialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/FormDialog.h"
-#include "office/DocbridgeConverters.h"
+#include "modules/DocbridgeConverters.h"
 #include "office/OfficeFiles.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "office/TableImport.h"
 
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/BusyCursor.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"

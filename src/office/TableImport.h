@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/DocbridgeConverters.h"
+#include "modules/DocbridgeConverters.h"
 
 #include <QString>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "look/Office2003Menus.h"
 #include "messages/FileErrors.h"
 #include "messages/ModuleMissing.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/BusyCursor.h"
 #include "platform/Cp1251.h"
 #include "platform/DesktopServices.h"

@@ -1,7 +1,7 @@
 #include "office/uVCardImport.h"
 
 #include "messages/ModuleMissing.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/FileDialogs.h"
 #include "platform/StringGrid.h"
 #include "store/RecordTable.h"

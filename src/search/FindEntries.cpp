@@ -1,10 +1,10 @@
 #include "search/FindEntries.h"
 
-#include "editing/FieldcheckLibrary.h"
+#include "modules/FieldcheckLibrary.h"
 #include "messages/FileErrors.h"
 #include "messages/Messages.h"
 #include "messages/ModuleMissing.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/BusyCursor.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"

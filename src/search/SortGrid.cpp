@@ -1,7 +1,7 @@
 #include "search/SortGrid.h"
 
 #include "messages/ModuleMissing.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/BusyCursor.h"
 #include "platform/Collation.h"
 #include "platform/ProgressWindow.h"

@@ -1,6 +1,6 @@
 #include "search/uFind.h"
 
-#include "editing/FieldcheckLibrary.h"
+#include "modules/FieldcheckLibrary.h"
 #include "look/DialogDrag.h"
 #include "look/FormLook.h"
 #include "look/Office2003MenuStyle.h"

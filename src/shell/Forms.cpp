@@ -8,7 +8,7 @@
 #include "editing/uChange.h"
 #include "editing/uDel.h"
 #include "editing/uLook.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "office/uExcelExport.h"
 #include "office/uExcelImport.h"
 #include "office/uHTMLExport.h"

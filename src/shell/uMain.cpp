@@ -6,7 +6,7 @@
 #include "look/Hints.h"
 #include "look/Office2003MenuStyle.h"
 #include "look/Office2003Menus.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileNames.h"
 #include "platform/FontDialogs.h"

@@ -1,8 +1,8 @@
 // The program's side of the converters: the grid adapter that no module can
 // push out of shape, and imports and exports into the program's table
 // through the built Docbridge module.
-#include "office/DocbridgeConverters.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeConverters.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/Cp1251.h"
 #include "platform/ModuleLoader.h"
 #include "store/RecordTable.h"

@@ -4,8 +4,8 @@
 #include "OfficeFixture.h"
 
 #include "look/XPGroupBox.h"
-#include "office/DocbridgeConverters.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeConverters.h"
+#include "modules/DocbridgeLibrary.h"
 #include "office/uExcelExport.h"
 #include "office/uExcelImport.h"
 #include "office/uHTMLExport.h"

@@ -1,7 +1,7 @@
 #include "OfficeFixture.h"
 
-#include "office/DocbridgeConverters.h"
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeConverters.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/FileNames.h"
 #include "platform/StringGridView.h"
 #include "shell/FileCommands.h"

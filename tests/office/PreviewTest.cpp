@@ -4,7 +4,7 @@
 // dialog is open.
 #include "OfficeFixture.h"
 
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "office/uExcelImport.h"
 #include "office/uWordImport.h"
 #include "office/uPreviewBrowser.h"

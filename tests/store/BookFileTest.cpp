@@ -1,7 +1,7 @@
 // The record file: layout, loading, saving and hostile files.
 #include "store/BookFile.h"
 
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/ModuleLoader.h"
 #include "platform/ProgressWindow.h"
 #include "support/ProgramState.h"

@@ -1,6 +1,6 @@
-#include "office/DocbridgeConverters.h"
+#include "modules/DocbridgeConverters.h"
 
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 #include "platform/Cp1251.h"
 #include "platform/StringGrid.h"
 

@@ -1,4 +1,4 @@
-#include "office/DocbridgeLibrary.h"
+#include "modules/DocbridgeLibrary.h"
 
 #include "platform/Cp1251.h"
 #include "varnel_abi.h"

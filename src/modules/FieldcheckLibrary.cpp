@@ -1,4 +1,4 @@
-#include "editing/FieldcheckLibrary.h"
+#include "modules/FieldcheckLibrary.h"
 
 #include "platform/Cp1251.h"
 #include "varnel_abi.h"
