@@ -183,6 +183,24 @@ QList<Piece> DifferingTexts(const QList<Piece> &pieces)
     return result;
 }
 
+// A telephone text that is nothing but numbers the texts before it already
+// hold ("+7 912 345 67 89" beside "8 (912) 345-67-89") adds nothing.
+QList<Piece> WithoutRepeatedNumbers(const QList<Piece> &pieces)
+{
+    QList<Piece> result;
+    QStringList held;
+    for (const Piece &piece : pieces) {
+        const QStringList keys = TelephoneKeys(piece.text);
+        const bool words = std::any_of(piece.text.begin(), piece.text.end(), [](QChar c) { return c.isLetter(); });
+        const bool repeated = !keys.isEmpty() && !words
+                              && std::all_of(keys.begin(), keys.end(), [&](const QString &key) { return held.contains(key); });
+        held.append(keys);
+        if (!repeated)
+            result.append(piece);
+    }
+    return result;
+}
+
 const QString &Joiner()
 {
     static const QString joiner = QStringLiteral("; ");
@@ -220,8 +238,11 @@ MergeTry TryMerge(const StringGrid &grid, const QList<int> &members)
         QList<Piece> pieces;
         for (int row : members)
             pieces.append({grid.cell(column, row).trimmed(), row});
+        QList<Piece> texts = DifferingTexts(pieces);
+        if (column == TelColumn)
+            texts = WithoutRepeatedNumbers(texts);
         QString field;
-        for (const Piece &piece : DifferingTexts(pieces)) {
+        for (const Piece &piece : std::as_const(texts)) {
             if (Append(field, piece.text))
                 continue;
             overflow.append(piece);

@@ -53,3 +53,10 @@ void Collation::resetLocale()
     pinned().reset();
     cached().reset();
 }
+
+QString Collation::fold(const QString &text)
+{
+    QString folded = text.toLower();
+    folded.replace(QChar(0x0451), QChar(0x0435));
+    return folded;
+}

@@ -133,6 +133,15 @@ TEST_F(DuplicatesTest, TextsOneRecordAlreadyHoldsAreNotRepeated)
     EXPECT_EQ(Records(), (QList<QStringList>{{"Иванов Иван", "ул. Ленина, 5, кв. 3", "8 912 345 67 89 (моб.)", ""}}));
 }
 
+TEST_F(DuplicatesTest, ANumberWrittenAnotherWayIsNotRepeatedButAWordBesideItIsKept)
+{
+    SetRecords({{"Иванов", "", "8 (912) 345-67-89", ""},
+                {"Иванов", "", "+7 912 345 67 89", ""},
+                {"Иванов", "", "89123456789 дочь", ""}});
+    MergeRecords({1, 2, 3});
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Иванов", "", "8 (912) 345-67-89; 89123456789 дочь", ""}}));
+}
+
 TEST_F(DuplicatesTest, FewerThanTwoRecordsMergeNothing)
 {
     SetRecords({{"Иванов", "", "", ""}, {"Иванов", "", "", ""}});
