@@ -17,10 +17,9 @@ StringGridModel::StringGridModel(StringGrid *grid, QObject *parent)
 {
     auto fullReset = [this] {
         beginResetModel();
-        if (filtered()) {
-            m_foldedValid = false;
+        m_foldedValid = false;
+        if (filtered())
             refilter(false);
-        }
         endResetModel();
     };
     connect(grid, &StringGrid::reset, this, fullReset);
@@ -30,6 +29,8 @@ StringGridModel::StringGridModel(StringGrid *grid, QObject *parent)
             emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
             return;
         }
+        if (!filtered() && row > 0 && col > 0)
+            m_foldedValid = false;
         if (filtered() && row > 0 && col > 0) {
             // A changed text may take its row into the filter or out of it.
             const bool wasShown = modelRow(row) >= 0;
@@ -85,9 +86,8 @@ void StringGridModel::setFilterText(const QString &text)
     if (filtered()) {
         refilter(narrowing);
     } else {
+        // The folded texts stay for the next filter while the grid is unchanged.
         m_shown.clear();
-        m_folded.clear();
-        m_foldedValid = false;
     }
     endResetModel();
     emit filterChanged();
@@ -100,6 +100,7 @@ void StringGridModel::foldRow(int row)
         return;
     }
     QString text;
+    text.reserve(4 * 32);
     for (int c = 1; c < m_grid->colCount(); ++c) {
         // A line break cannot be typed into the filter, so no match spans two cells.
         if (c > 1)
