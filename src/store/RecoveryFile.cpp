@@ -48,13 +48,21 @@ TBookFile &copyBlock()
     return *block;
 }
 
-bool writeInfo(const RecoveryOwner &owner, const QDateTime &written)
+// The description on disk, as this program last wrote it: it is written
+// again only when the owner changes, so that a copy costs little more than
+// its table.
+std::optional<RecoveryOwner> &describedOwner()
+{
+    static std::optional<RecoveryOwner> owner;
+    return owner;
+}
+
+bool writeInfo(const RecoveryOwner &owner)
 {
     QJsonObject info;
     info.insert(QStringLiteral("format"), InfoFormat);
     info.insert(QStringLiteral("file"), owner.fileName);
     info.insert(QStringLiteral("open"), owner.fileIsOpen);
-    info.insert(QStringLiteral("written"), written.toUTC().toString(Qt::ISODateWithMs));
     QSaveFile file(RecoveryInfoPath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -76,12 +84,19 @@ bool WriteRecoveryCopy(const RecoveryOwner &owner)
 {
     if (!makeStateFolder())
         return false;
+    // The owner first: the owner changes without the table only where the
+    // table stays as it was (a load or a save removes the copy), so a table
+    // on disk is never described as another file's.
+    std::optional<RecoveryOwner> &described = describedOwner();
+    if (!described || described->fileName != owner.fileName || described->fileIsOpen != owner.fileIsOpen
+        || !QFileInfo::exists(RecoveryInfoPath())) {
+        described.reset();
+        if (!writeInfo(owner))
+            return false;
+        described = owner;
+    }
     TableToBlock(copyBlock());
-    // The table first, its description last: a description on disk always
-    // speaks of a whole table.
-    if (!WriteBookBlock(RecoveryBlockPath(), copyBlock()).written)
-        return false;
-    return writeInfo(owner, QDateTime::currentDateTimeUtc());
+    return WriteBookBlock(RecoveryBlockPath(), copyBlock()).written;
 }
 
 std::optional<RecoveryCopy> ReadRecoveryCopy()
@@ -97,19 +112,15 @@ std::optional<RecoveryCopy> ReadRecoveryCopy()
     const QJsonValue format = info.value(QStringLiteral("format"));
     const QJsonValue file = info.value(QStringLiteral("file"));
     const QJsonValue open = info.value(QStringLiteral("open"));
-    const QJsonValue written = info.value(QStringLiteral("written"));
-    if (format.toInt(-1) != InfoFormat || !file.isString() || !open.isBool() || !written.isString())
+    if (format.toInt(-1) != InfoFormat || !file.isString() || !open.isBool())
+        return std::nullopt;
+    const QFileInfo block(RecoveryBlockPath());
+    if (!block.isFile() || block.size() != BookFileSize)
         return std::nullopt;
     RecoveryCopy copy;
     copy.owner.fileName = file.toString();
     copy.owner.fileIsOpen = open.toBool();
-    copy.written = QDateTime::fromString(written.toString(), Qt::ISODateWithMs);
-    if (!copy.written.isValid())
-        return std::nullopt;
-    copy.written = copy.written.toUTC();
-    const QFileInfo block(RecoveryBlockPath());
-    if (!block.isFile() || block.size() != BookFileSize)
-        return std::nullopt;
+    copy.written = block.lastModified().toUTC();
     return copy;
 }
 
@@ -152,6 +163,7 @@ bool RestoreRecoveryCopy()
 void RemoveRecoveryCopy()
 {
     // The description first: without it, what is left is no copy.
+    describedOwner().reset();
     QFile::remove(RecoveryInfoPath());
     QFile::remove(RecoveryBlockPath());
 }

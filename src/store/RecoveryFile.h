@@ -17,9 +17,9 @@ class StringGrid;
 // or crashed can offer it at the next start.
 //
 // It is two files in StatePaths::stateFolder(): "recovery.vdb", the table in
-// the record file's own layout, and "recovery.json", written after it, which
-// names the file the table belongs to and when the copy was made. A copy
-// counts only when both are there and whole.
+// the record file's own layout (its time is the copy's time), and
+// "recovery.json", which names the file the table belongs to. A copy counts
+// only when both are there and whole.
 
 // The file the table belongs to: its full name as the current file (without
 // an added ".vdb"), empty for an unnamed table, and whether it counts as open.
@@ -30,7 +30,7 @@ struct RecoveryOwner {
 
 struct RecoveryCopy {
     RecoveryOwner owner;
-    QDateTime written; // UTC
+    QDateTime written; // UTC: when the table was written
 };
 
 QString RecoveryBlockPath();

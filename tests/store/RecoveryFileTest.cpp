@@ -69,7 +69,7 @@ TEST_F(RecoveryFileTest, TheCopyGivesBackTheTableItsOwnerAndSortFlagExactly)
     SetRecords(Edited);
     IsSorted = false;
     const QByteArray blockBefore(reinterpret_cast<const char *>(&BookBlock()), BookFileSize);
-    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
     ASSERT_TRUE(WriteRecoveryCopy({"/home/u/книга", true}));
     // Writing the copy leaves the block the next save writes as it was.
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(&BookBlock()), BookFileSize), blockBefore);
@@ -80,7 +80,13 @@ TEST_F(RecoveryFileTest, TheCopyGivesBackTheTableItsOwnerAndSortFlagExactly)
     EXPECT_EQ(copy->owner.fileName, "/home/u/книга");
     EXPECT_TRUE(copy->owner.fileIsOpen);
     EXPECT_GE(copy->written, before);
-    EXPECT_LE(copy->written, QDateTime::currentDateTimeUtc());
+    EXPECT_LE(copy->written, QDateTime::currentDateTimeUtc().addSecs(1));
+
+    // A later copy of another owner describes the new owner.
+    ASSERT_TRUE(WriteRecoveryCopy({"", false}));
+    EXPECT_EQ(ReadRecoveryCopy()->owner.fileName, "");
+    EXPECT_FALSE(ReadRecoveryCopy()->owner.fileIsOpen);
+    ASSERT_TRUE(WriteRecoveryCopy({"/home/u/книга", true}));
 
     SetRecords({{"Другой", "", "", ""}});
     IsSorted = true;
@@ -94,7 +100,7 @@ TEST_F(RecoveryFileTest, TheCopyGivesBackTheTableItsOwnerAndSortFlagExactly)
 
 TEST_F(RecoveryFileTest, BrokenCopiesAreNotOffered)
 {
-    const QByteArray goodInfo = R"({"format":1,"file":"","open":false,"written":"2026-12-31T10:00:00.000Z"})";
+    const QByteArray goodInfo = R"({"format":1,"file":"","open":false})";
     const QByteArray block(int(BookFileSize), '\0');
     const struct {
         const char *what;
@@ -104,9 +110,9 @@ TEST_F(RecoveryFileTest, BrokenCopiesAreNotOffered)
         {"sound", goodInfo, block},
         {"no description", QByteArray(), block},
         {"description not JSON", "\x01\x02garbage{", block},
-        {"another format", R"({"format":7,"file":"","open":false,"written":"2026-12-31T10:00:00.000Z"})", block},
-        {"name of the wrong type", R"({"format":1,"file":5,"open":false,"written":"2026-12-31T10:00:00.000Z"})", block},
-        {"no time", R"({"format":1,"file":"","open":false,"written":"вчера"})", block},
+        {"another format", R"({"format":7,"file":"","open":false})", block},
+        {"name of the wrong type", R"({"format":1,"file":5,"open":false})", block},
+        {"no open flag", R"({"format":1,"file":""})", block},
         {"no table", goodInfo, QByteArray()},
         {"short table", goodInfo, block.left(1000)},
         {"long table", goodInfo, block + "x"},
