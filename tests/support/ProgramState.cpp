@@ -23,6 +23,14 @@ void UsePrivateConfigFolder()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 }
 
+// The same for the state folder: a test never finds, writes or removes the
+// user's recovery copy.
+void UsePrivateStateFolder()
+{
+    static QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+}
+
 } // namespace
 
 void ResetProgramState()
@@ -46,6 +54,7 @@ void ResetProgramState()
     FileLabel = DefaultFileLabel;
     // A settings file with the defaults, as a program that ran before left it.
     UsePrivateConfigFolder();
+    UsePrivateStateFolder();
     WriteSettingsFile(SettingsFilePath(), TSettings{});
 }
 
