@@ -4,6 +4,7 @@
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgressWindow.h"
+#include "store/TableHistory.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -132,6 +133,8 @@ BookReadResult ReadBookBlock(const QString &fileName)
 bool LoadBookFile(const QString &name)
 {
     const QString n = EnsureExtension(name, QStringLiteral(".vdb"));
+    // Another file: what was done to the table before can't be undone.
+    ClearTableHistory();
     const BookReadResult read = ReadBookBlock(n);
     if (!read.opened) {
         MessageBoxes::show(QStringLiteral("Не удалось открыть файл ") + n + QStringLiteral("\n\r")
