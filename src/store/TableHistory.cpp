@@ -122,9 +122,18 @@ struct TableState {
         IsSorted = sorted;
         applyWidths(widths);
     }
-    bool sameTable(const TableState &other) const
+    // The same records and IsSorted; the numbers play no part (clearing an
+    // empty table only takes the number of its blank last row).
+    bool sameRecords(const TableState &other) const
     {
-        return rows == other.rows && sorted == other.sorted && cells == other.cells;
+        if (rows != other.rows || sorted != other.sorted)
+            return false;
+        if (cells == other.cells)
+            return true;
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            if (i % TableColumns != NumberColumn && cells.at(i) != other.cells.at(i))
+                return false;
+        return true;
     }
 };
 
@@ -390,7 +399,7 @@ TableChange::~TableChange()
     if (!m_before)
         return;
     std::unique_ptr<Before> before(m_before);
-    if (before->state.sameTable(TableState::take()))
+    if (before->state.sameRecords(TableState::take()))
         return;
     push(std::make_unique<TableStep>(before->text, std::move(before->state)));
 }
