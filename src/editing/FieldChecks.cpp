@@ -15,7 +15,8 @@ void CheckTable()
         return;
     }
     StringGrid &grid = Table();
-    TableChange step(QStringLiteral("проверка записей"));
+    // Undone, the table comes back numbered, as it was shown.
+    TableChange step(QStringLiteral("проверка записей"), TableChange::Numbered);
     for (int r = 1; r <= grid.rowCount() - 2; ++r) {
         const QString fio = grid.cell(FIOColumn, r);
         if (!fieldcheck.CorrectFIOString(fio)) {

@@ -6,6 +6,8 @@
 #include <QUndoStack>
 
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -21,9 +23,9 @@ Limits &limits()
     return l;
 }
 
-// Guards alive (the outermost one records), groups alive, the steps a group
-// has collected so far, and whether the stack is being walked without the
-// table being touched (a push of a change already made, a rebuild).
+// Guards alive (the outermost one records), groups alive, and whether the
+// stack is being walked without the table being touched (the push of a
+// change already made, a rebuild).
 int guardDepth = 0;
 int groupDepth = 0;
 bool replaying = false;
@@ -59,14 +61,14 @@ qint64 textsBytes(const QList<QString> &texts)
 }
 
 // True when column 0 of rows first .. RowCount - 1 reads first, first + 1, ...
+// as RenumberRows writes them.
 bool numberedFrom(int first)
 {
     const StringGrid &grid = Table();
     for (int r = first; r < grid.rowCount(); ++r) {
-        const QString &number = grid.cell(NumberColumn, r);
-        bool ok = false;
-        if (number.toInt(&ok) != r || !ok || number.front() == QLatin1Char('0') || number.front() == QLatin1Char('+')
-            || number.front().isSpace() || number.back().isSpace())
+        char digits[16];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), r);
+        if (grid.cell(NumberColumn, r) != QLatin1String(digits, int(written.ptr - digits)))
             return false;
     }
     return true;
@@ -387,10 +389,16 @@ struct TableChange::Before {
     TableState state;
 };
 
-TableChange::TableChange(const QString &text)
+TableChange::TableChange(const QString &text, Numbers numbers)
 {
-    if (guardDepth++ == 0 && !replaying)
-        m_before = new Before{text, TableState::take()};
+    if (guardDepth++ != 0 || replaying)
+        return;
+    m_before = new Before{text, TableState::take()};
+    if (numbers == Numbered && !numberedFrom(1)) {
+        TableState &state = m_before->state;
+        for (int r = 1; r < state.rows; ++r)
+            state.cells[qsizetype(r) * TableColumns + NumberColumn] = QString::number(r);
+    }
 }
 
 TableChange::~TableChange()

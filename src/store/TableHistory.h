@@ -61,7 +61,12 @@ QString RecordStepText(const QString &text, const QString &FIO);
 class TableChange
 {
 public:
-    explicit TableChange(const QString &text);
+    // Numbered: the table before the change is kept with its rows numbered
+    // 1, 2, ... whatever column 0 holds now; for a change that follows a
+    // fill of the table that its renumbering has yet to come after (the
+    // check pass of a load).
+    enum Numbers { AsTheyStand, Numbered };
+    explicit TableChange(const QString &text, Numbers numbers = AsTheyStand);
     ~TableChange();
     TableChange(const TableChange &) = delete;
     TableChange &operator=(const TableChange &) = delete;

@@ -360,6 +360,9 @@ TEST_F(UndoTest, TheUndoneCheckPassGivesBackTheCellsItErasedOpenStartsTheHistory
     MainForm->mnuUndo->trigger();
     EXPECT_EQ(Records(), (QList<QStringList>{{"12345", "Омск", "22-33-44", ""}, {"Петров", "Тула", "---", ""}}));
     EXPECT_FALSE(IsSorted);
+    // Numbered as shown, though the pass ran before the load numbered the rows.
+    EXPECT_EQ((QStringList{Table().cell(NumberColumn, 1), Table().cell(NumberColumn, 2), Table().cell(NumberColumn, 3)}),
+              (QStringList{"1", "2", "3"}));
     MainForm->mnuRedo->trigger();
     EXPECT_EQ(Snap(), checked);
 
