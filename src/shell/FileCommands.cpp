@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -89,6 +90,7 @@ QString SaveFileTypeExtension(int fileType)
 
 void NewFile()
 {
+    TableChange step(QStringLiteral("создание файла"));
     if (FileIsOpen) {
         if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и создать новый?"), QStringLiteral("Создание файла")))
             SaveBookFile(CurrentFileName);
@@ -150,7 +152,11 @@ void SaveFileAs()
     }
 }
 
-void ClearAll() { ClearTableRows(); }
+void ClearAll()
+{
+    TableChange step(QStringLiteral("стирание всех записей"));
+    ClearTableRows();
+}
 
 QTimer &SaveTimer()
 {

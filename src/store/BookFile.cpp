@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProgressWindow.h"
 #include "store/RecoveryFile.h"
+#include "store/TableHistory.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -133,6 +134,8 @@ BookReadResult ReadBookBlock(const QString &fileName)
 bool LoadBookFile(const QString &name)
 {
     const QString n = EnsureExtension(name, QStringLiteral(".vdb"));
+    // Another file: what was done to the table before can't be undone.
+    ClearTableHistory();
     const BookReadResult read = ReadBookBlock(n);
     if (!read.opened) {
         MessageBoxes::show(QStringLiteral("Не удалось открыть файл ") + n + QStringLiteral("\n\r")

@@ -8,6 +8,7 @@
 #include "shell/Startup.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QFile>
 #include <QLocale>
@@ -48,6 +49,8 @@ void ResetProgramState()
         grid.setCell(c, 0, ColumnTitles[c]);
     grid.setRow(1);
     IsSorted = true;
+    ClearTableHistory();
+    SetTableHistoryLimits(HistoryStepLimit, HistoryByteLimit);
     FileIsOpen = false;
     CurrentFileName.clear();
     ExitAllowed = false;
