@@ -236,11 +236,13 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The runs, and the programs they start, keep their settings file and
-    // instance lock to themselves: the user's own stay untouched.
-    QTemporaryDir config, runtime;
+    // The runs, and the programs they start, keep their settings file,
+    // instance lock and recovery copy to themselves: the user's own stay
+    // untouched.
+    QTemporaryDir config, runtime, state;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     // Cold runs first, while no application object exists.

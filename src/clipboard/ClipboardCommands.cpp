@@ -4,6 +4,7 @@
 #include "editing/RecordOperations.h"
 #include "platform/MessageBoxes.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void mnuCutClick()
                QStringLiteral("Буфер обмена заполнен"));
         return;
     }
+    RecordChange step(RecordStepText(QStringLiteral("вырезание записи"), grid.cell(FIOColumn, row)), row, 1);
     DeleteEntry(row);
 }
 
@@ -50,5 +52,6 @@ void mnuPasteClick()
     if (latest == 0)
         return;
     const TEntry cell = BufferGet(latest);
+    RecordChange step(RecordStepText(QStringLiteral("вставка записи"), FieldText(cell.FIO)), Table().rowCount() - 1, 0);
     AddEntry(FieldText(cell.FIO), FieldText(cell.Address), FieldText(cell.Tel), FieldText(cell.Note));
 }

@@ -7,6 +7,8 @@
 #include "look/FormLook.h"
 #include "look/XPGroupBox.h"
 #include "platform/SystemInfo.h"
+#include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -245,6 +247,8 @@ void TClipboardForm::btnInsertClick()
     const TEntry cell = BufferGet(SelectedCell);
     ClipBoardButtons->SetItemIndex(-1);
     SetCellActions(false);
+    RecordChange step(RecordStepText(QStringLiteral("вставка из буфера записи"), FieldText(cell.FIO)),
+                      Table().rowCount() - 1, 0);
     AddEntry(FieldText(cell.FIO), FieldText(cell.Address), FieldText(cell.Tel), FieldText(cell.Note));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/MessageBoxes.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 void CheckTable()
 {
@@ -14,6 +15,8 @@ void CheckTable()
         return;
     }
     StringGrid &grid = Table();
+    // Undone, the table comes back numbered, as it was shown.
+    TableChange step(QStringLiteral("проверка записей"), TableChange::Numbered);
     for (int r = 1; r <= grid.rowCount() - 2; ++r) {
         const QString fio = grid.cell(FIOColumn, r);
         if (!fieldcheck.CorrectFIOString(fio)) {

@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "search/SortGrid.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +65,7 @@ bool AddEntry(const QString &FIO, const QString &Address, const QString &Tel, co
         return false;
 
     // The blank last row takes the record; a new blank row follows it.
+    RecordChange step(RecordStepText(QStringLiteral("добавление записи"), FIO), grid.rowCount() - 1, 0);
     grid.beginUpdate();
     grid.setRowCount(grid.rowCount() + 1);
     WriteFields(grid, grid.rowCount() - 2, FIO, Address, Tel, Note);
@@ -85,6 +87,7 @@ bool ChangeEntry(const QString &FIO, const QString &Address, const QString &Tel,
     if (!CheckRecordFields(FIO, Tel))
         return false;
     StringGrid &grid = Table();
+    RecordChange step(RecordStepText(QStringLiteral("изменение записи"), FIO), Row, 1);
     grid.beginUpdate();
     WriteFields(grid, Row, FIO, Address, Tel, Note);
     grid.endUpdate();
@@ -102,6 +105,7 @@ bool DeleteEntry(int Row)
     // The rows below, the blank last row included, move up by one; the view
     // hears of the move and the new numbers once.
     StringGrid &grid = Table();
+    RecordChange step(RecordStepText(QStringLiteral("удаление записи"), grid.cell(FIOColumn, Row)), Row, 1);
     grid.beginUpdate();
     grid.removeRows(Row, 1);
     RenumberRows();

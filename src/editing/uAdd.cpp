@@ -2,6 +2,7 @@
 
 #include "editing/RecordOperations.h"
 #include "look/FormLook.h"
+#include "store/TableHistory.h"
 
 #include <QPushButton>
 
@@ -27,8 +28,12 @@ TAddForm::~TAddForm()
 void TAddForm::ExitClick()
 {
     const QStringList texts = Texts();
-    const bool added = AddEntry(texts[0], texts[1], texts[2], texts[3]);
-    AutoSort.Apply();
+    bool added = false;
+    {
+        TableStepGroup step; // the record and the sort after it are undone as one
+        added = AddEntry(texts[0], texts[1], texts[2], texts[3]);
+        AutoSort.Apply();
+    }
     // A refused record stays in the fields, to be corrected.
     if (added)
         ClearEdits();

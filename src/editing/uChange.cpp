@@ -4,6 +4,7 @@
 #include "look/FormLook.h"
 #include "platform/MessageBoxes.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 TChangeForm *ChangeForm = nullptr;
 
@@ -55,6 +56,7 @@ void TChangeForm::ExitClick()
         const int row = Table().row();
         const QStringList typed = Texts();
         const QStringList before = RecordCells(row);
+        TableStepGroup step; // the change and the sort after it are undone as one
         const bool changed = ChangeEntry(typed[0], typed[1], typed[2], typed[3], row);
         if (!changed) {
             m_refused = Refused{row, before, typed};

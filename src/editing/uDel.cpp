@@ -9,6 +9,7 @@
 #include "look/XPLabel.h"
 #include "platform/MessageBoxes.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QAction>
 #include <QLabel>
@@ -150,6 +151,7 @@ void TDelForm::ScrollChange()
 void TDelForm::ExitClick()
 {
     bool deleted = false; // DeleteEntry was called (whatever it decided)
+    TableStepGroup step;  // the delete and the sort after it are undone as one
     if (!MessageBoxes::ask(QStringLiteral("Вы действительно хотите удалить выделенную запись?"), Caption)) {
         Refused();
     } else if (const std::optional<int> row = ReadRecordNumber(Number->text())) {

@@ -26,7 +26,7 @@ constexpr std::array<const char *, ImageCount> ImageFiles = {
     "new", "open", "save", "saveas", "fileprops", "exit", "find", "sort-incr", "sort-decr", "sort",
     "word", "excel", "text", "html", "import", "print", "print-record", "clear", "add", "edit",
     "delete", "cut", "copy", "paste", "buffer", "view", "down", "up", "settings", "tools", "help",
-    "about"};
+    "about", "undo", "redo"};
 
 const char *const HintProperty = "varnelHint";
 

@@ -17,7 +17,7 @@ enum TImageIndex {
     imgNew, imgOpen, imgSave, imgSaveAs, imgFileSettings, imgExit, imgFind, imgSortIncr, imgSortDecr, imgSort,
     imgWord, imgExcel, imgText, imgHTML, imgImport, imgPrint, imgPrintRecord, imgClear, imgAdd, imgEdit,
     imgDelete, imgCut, imgCopy, imgPaste, imgBuffer, imgView, imgDown, imgUp, imgSettings, imgTools, imgHelp,
-    imgAbout, ImageCount
+    imgAbout, imgUndo, imgRedo, ImageCount
 };
 // ImageList1: one image of the list (a null icon for an index outside it).
 QIcon ImageList1(int index);

@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ bool ImportIntoTable(DocbridgeLibrary &library, const TableReader &read, const Q
         ShowImportError(noRecords);
     } else {
         // The table is put away only now that its replacement is at hand.
+        TableChange step(QStringLiteral("импорт таблицы")); // New included
         if (hooks.NewCommand)
             hooks.NewCommand();
         else

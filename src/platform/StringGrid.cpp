@@ -90,6 +90,17 @@ void StringGrid::setRowTexts(int row, const QStringList &texts)
     endUpdate();
 }
 
+bool StringGrid::setCells(int rows, const QList<QString> &cells)
+{
+    if (rows < 1 || cells.size() != qsizetype(rows) * m_colCount)
+        return false;
+    m_cells = cells;
+    m_rowCount = rows;
+    keepCurrentRowInside();
+    rowsChanged();
+    return true;
+}
+
 void StringGrid::insertRows(int row, int count)
 {
     if (count <= 0 || row < 1 || row > m_rowCount)

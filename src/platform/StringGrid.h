@@ -35,6 +35,13 @@ public:
     // Fills a row from texts, column 0 first; missing texts make empty cells.
     void setRowTexts(int row, const QStringList &texts);
 
+    // The whole store, row by row (colCount cells a row). A copy shares the
+    // texts until either side changes, so keeping one is cheap.
+    const QList<QString> &cells() const { return m_cells; }
+    // Takes a whole store of rows * colCount cells (anything else is
+    // ignored: false); the current row stays inside. One reset follows.
+    bool setCells(int rows, const QList<QString> &cells);
+
     // Inserts count empty rows before row (1 .. rowCount: rowCount appends).
     void insertRows(int row, int count);
     // Removes count rows from row on (rows 1 and up; row 0 stays).

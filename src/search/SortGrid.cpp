@@ -7,6 +7,7 @@
 #include "platform/ProgressWindow.h"
 #include "platform/StringGrid.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <algorithm>
 #include <numeric>
@@ -85,6 +86,7 @@ void SortTable(int column, bool descending)
     } finisher{library};
 
     StringGrid &grid = Table();
+    TableChange step(QStringLiteral("сортировка"));
     library.SetNameProcess(QStringLiteral("Сортировка таблицы"));
     library.NextProc(QStringLiteral("Сортировка"));
     library.SetProcessValue(2 * qMax(0, grid.rowCount() - 2));

@@ -5,6 +5,7 @@
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -90,6 +91,7 @@ QString SaveFileTypeExtension(int fileType)
 
 void NewFile()
 {
+    TableChange step(QStringLiteral("создание файла"));
     if (FileIsOpen) {
         if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и создать новый?"), QStringLiteral("Создание файла")))
             SaveBookFile(CurrentFileName);
@@ -154,7 +156,11 @@ void SaveFileAs()
     }
 }
 
-void ClearAll() { ClearTableRows(); }
+void ClearAll()
+{
+    TableChange step(QStringLiteral("стирание всех записей"));
+    ClearTableRows();
+}
 
 QTimer &SaveTimer()
 {

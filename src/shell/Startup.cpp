@@ -8,12 +8,15 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
 #include "platform/Taskbar.h"
+#include "shell/FileCommands.h"
 #include "shell/Forms.h"
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/RecoveryFile.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <memory>
 
 void *ImportLibraryHandle = nullptr;
@@ -94,6 +97,44 @@ void ProcessCommandLine(const QStringList &parameters)
     }
 }
 
+RecoveryOwner CurrentRecoveryOwner()
+{
+    if (CurrentFileName.isEmpty())
+        return {QString(), FileIsOpen};
+    return {QFileInfo(CurrentFileName).absoluteFilePath(), FileIsOpen};
+}
+
+QString RecoveryQuestion(const RecoveryCopy &copy)
+{
+    const QString time = copy.written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    const QString what = copy.owner.fileName.isEmpty()
+                             ? QStringLiteral("Остались несохранённые изменения таблицы без имени")
+                             : QStringLiteral("Остались несохранённые изменения файла ")
+                                   + EnsureExtension(copy.owner.fileName, QStringLiteral(".vdb"));
+    return QStringLiteral("Varnel была закрыта аварийно.\n\r") + what + QStringLiteral(" (копия от ") + time
+           + QStringLiteral(").\n\rВосстановить несохранённые изменения?");
+}
+
+void OfferRecovery()
+{
+    const std::optional<RecoveryCopy> copy = ReadRecoveryCopy();
+    if (!copy || !IsNewerThanItsFile(*copy))
+        return;
+    const QString caption = QStringLiteral("Восстановление таблицы");
+    if (!MessageBoxes::ask(RecoveryQuestion(*copy), caption)) {
+        RemoveRecoveryCopy();
+        return;
+    }
+    if (!RestoreRecoveryCopy()) {
+        MessageBoxes::show(QStringLiteral("Не удалось прочитать копию таблицы ") + RecoveryBlockPath(), caption, MsgIcon::Error);
+        return;
+    }
+    // The table is an unsaved change of its file; the copy stays until it is
+    // saved or the program ends cleanly.
+    CurrentFileName = copy->owner.fileName;
+    FileIsOpen = copy->owner.fileIsOpen;
+}
+
 void SetMessageLoopForTesting(std::function<void()> loop) { messageLoop() = std::move(loop); }
 
 void Shutdown()
@@ -125,11 +166,20 @@ int RunVarnel()
 
     CreateForms();
     MainForm->show();
+    // Only the copy of the program that holds the recovery copy offers and
+    // keeps it; the instance lock above normally makes that this one.
+    RecoveryWatch recovery(Table(), &CurrentRecoveryOwner);
+    if (recovery.claim()) {
+        OfferRecovery();
+        recovery.start();
+    }
     if (messageLoop())
         messageLoop()();
     else
         QApplication::exec();
 
+    // A clean end: nothing is left to recover.
+    recovery.finish();
     Shutdown();
     DestroyForms();
     return 0;

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <functional>
 
+struct RecoveryCopy;
+struct RecoveryOwner;
+
 // The program from its first step to its last: module set-up, the screen
 // check, the single-instance lock, the hint window, the test-version warning,
 // the windows, the message loop and the shutdown.
@@ -26,6 +29,18 @@ void ReleaseInstanceLock();
 // Loads the files named on the command line; "?" shows the help text.
 void ProcessCommandLine();
 void ProcessCommandLine(const QStringList &parameters);
+
+// What the recovery copy of this run belongs to: the current file (its full
+// name) and whether it is open; no name for an unnamed table.
+RecoveryOwner CurrentRecoveryOwner();
+// "Varnel была закрыта аварийно. ... Восстановить несохранённые изменения?"
+QString RecoveryQuestion(const RecoveryCopy &copy);
+// The recovery copy an earlier run left behind, when it is sound and newer
+// than its file: asked after the command line and the auto-open file have
+// loaded. Yes puts its table in place of theirs as an unsaved change of its
+// own file (which becomes the current file); No removes the copy. The
+// caller must hold the copy (RecoveryWatch::claim).
+void OfferRecovery();
 
 // The handle of Docbridge.dll that the import commands leave loaded.
 extern void *ImportLibraryHandle;

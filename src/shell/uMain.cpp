@@ -21,6 +21,7 @@
 #include "shell/uExit.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -39,6 +40,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <array>
@@ -345,6 +347,11 @@ void TMainForm::CreateMenus()
     mnuRecord->addSeparator();
     mnuDown = Item(mnuRecord, "mnuDown", QStringLiteral("Опустить вниз"), K(Qt::CTRL | Qt::Key_D), imgDown, &MoveRecordDown);
     mnuUp = Item(mnuRecord, "mnuUp", QStringLiteral("Поднять вверх"), K(Qt::CTRL | Qt::Key_U), imgUp, &MoveRecordUp);
+    mnuRecord->addSeparator();
+    mnuUndo = Item(mnuRecord, "mnuUndo", QStringLiteral("Отменить"), K(Qt::CTRL | Qt::Key_Z), imgUndo,
+                   [] { TableHistory().undo(); });
+    mnuRedo = Item(mnuRecord, "mnuRedo", QStringLiteral("Повторить"), K(Qt::CTRL | Qt::Key_Y), imgRedo,
+                   [] { TableHistory().redo(); });
 
     mnuService = topMenu("mnuService", QStringLiteral("Сервис"));
     mnuAppSettings = Item(mnuService, "mnuAppSettings", QStringLiteral("Настройка"), K(Qt::Key_F12), imgSettings,
@@ -474,6 +481,8 @@ void TMainForm::CreateToolBars()
                   &MoveRecordUp);
     tbDown = Button(StandardToolBar, "tbDown", QStringLiteral("Сместить выделенную запись вниз на 1 поз. (Ctrl+D)"), imgDown,
                     &MoveRecordDown);
+    tbUndo = Button(StandardToolBar, "tbUndo", QStringLiteral("Отменить (Ctrl+Z)"), imgUndo, [] { TableHistory().undo(); });
+    tbRedo = Button(StandardToolBar, "tbRedo", QStringLiteral("Повторить (Ctrl+Y)"), imgRedo, [] { TableHistory().redo(); });
     StandardToolBar->addSeparator();
     tbAppSettings = Button(StandardToolBar, "tbAppSettings", QStringLiteral("Настройки программы (F12)"), imgSettings,
                            Hook(SettingsDialog));
@@ -511,6 +520,30 @@ void TMainForm::CreateToolBars()
     connect(edFilter, &QLineEdit::textChanged, this, &TMainForm::FilterChanged);
     OfficeToolBar->addWidget(edFilter);
     addToolBar(Qt::TopToolBarArea, OfficeToolBar);
+
+    QUndoStack &history = TableHistory();
+    for (auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(&history, changed, this, &TMainForm::HistoryChanged);
+    for (auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(&history, changed, this, &TMainForm::HistoryChanged);
+    connect(&history, &QUndoStack::indexChanged, this, &TMainForm::HistoryChanged);
+    HistoryChanged();
+}
+
+void TMainForm::HistoryChanged()
+{
+    const QUndoStack &history = TableHistory();
+    // The step's text holds record text: the hint is shown whole.
+    auto update = [](QAction *item, QToolButton *button, bool can, const QString &caption, const QString &key,
+                     const QString &step) {
+        const QString hint = can ? caption + QStringLiteral(": ") + step : caption + QStringLiteral(" (") + key + QLatin1Char(')');
+        item->setEnabled(can);
+        button->setEnabled(can);
+        SetWholeHint(item, hint);
+        SetWholeHint(button, hint);
+    };
+    update(mnuUndo, tbUndo, history.canUndo(), QStringLiteral("Отменить"), QStringLiteral("Ctrl+Z"), history.undoText());
+    update(mnuRedo, tbRedo, history.canRedo(), QStringLiteral("Повторить"), QStringLiteral("Ctrl+Y"), history.redoText());
 }
 
 // ---- commands ----------------------------------------------------------------

@@ -47,7 +47,7 @@ public:
     QAction *munPrint = nullptr, *mnuClearAll = nullptr, *mnuDuplicates = nullptr;
     QAction *mnuAdd = nullptr, *mnuEdit = nullptr, *mnuDel = nullptr, *mnuCut = nullptr, *mnuCopy = nullptr,
             *mnuPaste = nullptr, *mnuBuffer = nullptr, *mnuPrint = nullptr, *mnuView = nullptr, *mnuDown = nullptr,
-            *mnuUp = nullptr;
+            *mnuUp = nullptr, *mnuUndo = nullptr, *mnuRedo = nullptr;
     QAction *mnuAppSettings = nullptr, *mnuAppTools = nullptr, *mnuHTMLHelp = nullptr, *mnuAbout = nullptr;
 
     QMenu *PopupMenu1 = nullptr; // the table's
@@ -66,7 +66,7 @@ public:
     QToolBar *StandardToolBar = nullptr;
     QToolButton *tbNew = nullptr, *tbOpen = nullptr, *tbSave = nullptr, *tbSaveAs = nullptr, *tbPrint = nullptr,
                 *tbAddRecord = nullptr, *tbDelRecord = nullptr, *tbEditRecord = nullptr, *tbUp = nullptr,
-                *tbDown = nullptr, *tbAppSettings = nullptr, *tbHTMLHelp = nullptr, *tbExit = nullptr;
+                *tbDown = nullptr, *tbUndo = nullptr, *tbRedo = nullptr, *tbAppSettings = nullptr, *tbHTMLHelp = nullptr, *tbExit = nullptr;
     QToolBar *OfficeToolBar = nullptr;
     QToolButton *tbCut = nullptr, *tbCopy = nullptr, *tbPaste = nullptr, *tbWord = nullptr, *tbExcel = nullptr,
                 *tbText = nullptr, *tbHTML = nullptr;
@@ -144,6 +144,9 @@ private:
     void CreateMenus();
     void CreatePopupMenus();
     void CreateToolBars();
+    // "Отменить" and "Повторить", item and button: enabled while the
+    // history has a step to undo / redo, their hints naming it.
+    void HistoryChanged();
     // A command that runs a hook (nothing while the hook is empty).
     static std::function<void()> Hook(const std::function<void()> &hook);
     QAction *Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut, int image,

@@ -4,6 +4,8 @@
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgressWindow.h"
+#include "store/RecoveryFile.h"
+#include "store/TableHistory.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -132,6 +134,8 @@ BookReadResult ReadBookBlock(const QString &fileName)
 bool LoadBookFile(const QString &name)
 {
     const QString n = EnsureExtension(name, QStringLiteral(".vdb"));
+    // Another file: what was done to the table before can't be undone.
+    ClearTableHistory();
     const BookReadResult read = ReadBookBlock(n);
     if (!read.opened) {
         MessageBoxes::show(QStringLiteral("Не удалось открыть файл ") + n + QStringLiteral("\n\r")
@@ -145,13 +149,16 @@ bool LoadBookFile(const QString &name)
     }
     const bool filled = BlockToTable();
     RenumberRows();
+    if (filled)
+        NothingToRecover();
     return read.whole && filled;
 }
 
-void TableToBlock()
+void TableToBlock() { TableToBlock(BookBlock()); }
+
+void TableToBlock(TBookFile &block)
 {
     BusyCursor busy;
-    TBookFile &block = BookBlock();
     const StringGrid &grid = Table();
     block.FileLabel = FileLabel;
     // The table never holds more rows than the block has slots; should it
@@ -189,9 +196,13 @@ void SaveBookFile(const QString &name)
         MessageBoxes::show(QStringLiteral("Не удалось записать данные в файл ") + n, QStringLiteral("Ошибка записи данных в файл"),
                            MsgIcon::Error);
     }
+    if (written.written)
+        NothingToRecover();
 }
 
-BookWriteResult WriteBookBlock(const QString &fileName)
+BookWriteResult WriteBookBlock(const QString &fileName) { return WriteBookBlock(fileName, BookBlock()); }
+
+BookWriteResult WriteBookBlock(const QString &fileName, const TBookFile &block)
 {
     BookWriteResult result;
     // The block goes into a new file that replaces the old one only once it
@@ -204,7 +215,7 @@ BookWriteResult WriteBookBlock(const QString &fileName)
         result.error = file.error();
         return result;
     }
-    result.written = file.write(reinterpret_cast<const char *>(&BookBlock()), BookFileSize) == BookFileSize && file.commit();
+    result.written = file.write(reinterpret_cast<const char *>(&block), BookFileSize) == BookFileSize && file.commit();
     if (!result.written) {
         result.error = file.error();
         file.cancelWriting();

@@ -91,6 +91,8 @@ struct BookWriteResult {
     QFileDevice::FileError error = QFileDevice::NoError;
 };
 BookWriteResult WriteBookBlock(const QString &fileName);
+// The same for a block of the caller's own.
+BookWriteResult WriteBookBlock(const QString &fileName, const TBookFile &block);
 
 // ---- the operations ----
 
@@ -102,6 +104,8 @@ bool LoadBookFile(const QString &name);
 void SaveBookFile(const QString &name);
 
 void TableToBlock();
+// Copies the table into a block of the caller's own, as into BookBlock.
+void TableToBlock(TBookFile &block);
 // Copies BookBlock into the table under the progress window, then runs the
 // check pass; false (after its message) when the progress window's module is
 // missing, and the table stays as it was.

@@ -3,6 +3,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/MessageBoxes.h"
 #include "store/BookFile.h"
+#include "store/TableHistory.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -100,6 +101,10 @@ namespace {
 void swapThroughEntry(int from, int to)
 {
     StringGrid &grid = Table();
+    RecordChange step(RecordStepText(to < from ? QStringLiteral("перемещение вверх записи")
+                                               : QStringLiteral("перемещение вниз записи"),
+                                     grid.cell(FIOColumn, from)),
+                      qMin(from, to), 2);
     TEntry entry;
     for (int c = FIOColumn; c <= NoteColumn; ++c)
         SetFieldText(entry.field(c), grid.cell(c, from));

@@ -117,6 +117,9 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemInOrder)
         QStringLiteral("-"),
         QStringLiteral("mnuDown Опустить вниз [Ctrl+D]"),
         QStringLiteral("mnuUp Поднять вверх [Ctrl+U]"),
+        QStringLiteral("-"),
+        QStringLiteral("mnuUndo Отменить [Ctrl+Z]"),
+        QStringLiteral("mnuRedo Повторить [Ctrl+Y]"),
     }));
     EXPECT_EQ(Describe(MainForm->mnuService), QStringList({
         QStringLiteral("mnuAppSettings Настройка [F12]"),
@@ -235,6 +238,8 @@ TEST_F(MainWindowTest, ToolBarsHoldTheirButtonsInOrderWithHintsAndImages)
         QStringLiteral("-"),
         QStringLiteral("tbUp Сместить выделенную строку вверх на 1 поз. (Ctrl+U)"),
         QStringLiteral("tbDown Сместить выделенную запись вниз на 1 поз. (Ctrl+D)"),
+        QStringLiteral("tbUndo Отменить (Ctrl+Z)"),
+        QStringLiteral("tbRedo Повторить (Ctrl+Y)"),
         QStringLiteral("-"),
         QStringLiteral("tbAppSettings Настройки программы (F12)"),
         QStringLiteral("-"),

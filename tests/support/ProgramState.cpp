@@ -8,6 +8,7 @@
 #include "shell/Startup.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QFile>
 #include <QLocale>
@@ -21,6 +22,14 @@ void UsePrivateConfigFolder()
 {
     static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+}
+
+// The same for the state folder: a test never finds, writes or removes the
+// user's recovery copy.
+void UsePrivateStateFolder()
+{
+    static QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
 }
 
 } // namespace
@@ -40,12 +49,15 @@ void ResetProgramState()
         grid.setCell(c, 0, ColumnTitles[c]);
     grid.setRow(1);
     IsSorted = true;
+    ClearTableHistory();
+    SetTableHistoryLimits(HistoryStepLimit, HistoryByteLimit);
     FileIsOpen = false;
     CurrentFileName.clear();
     ExitAllowed = false;
     FileLabel = DefaultFileLabel;
     // A settings file with the defaults, as a program that ran before left it.
     UsePrivateConfigFolder();
+    UsePrivateStateFolder();
     WriteSettingsFile(SettingsFilePath(), TSettings{});
 }
 
