@@ -2,6 +2,7 @@
 
 #include "platform/StringGrid.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QHash>
 
@@ -413,6 +414,7 @@ MergePlan MergeRecords(const QList<int> &rows)
     MergePlan plan = PlanMerge(grid, rows);
     if (plan.merged.isEmpty())
         return plan;
+    TableChange step(QStringLiteral("объединение записей"));
     grid.beginUpdate();
     for (int column = FIOColumn; column <= NoteColumn; ++column)
         grid.setCell(column, plan.target, plan.fields[column - FIOColumn]);

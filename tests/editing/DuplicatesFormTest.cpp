@@ -4,6 +4,7 @@
 #include "FormsFixture.h"
 
 #include "editing/uDuplicates.h"
+#include "look/FormLook.h"
 #include "platform/StringGridView.h"
 #include "shell/uMain.h"
 #include "store/RecordTable.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -65,6 +67,30 @@ TEST_F(DuplicatesFormTest, MergeTakesTheCheckedRecordsOfTheCurrentGroupOnly)
     EXPECT_EQ(Records(), (QList<QStringList>{Book[0], Book[1], Book[2], {"Фёдоров Илья", "Тюмень", "", ""},
                                              {"Фёдоров  Илья", "", "", "третий"}}));
     EXPECT_EQ(Table().cell(NumberColumn, 5), QStringLiteral("5"));
+    EXPECT_FALSE(IsSorted);
+}
+
+TEST_F(DuplicatesFormTest, AMergeIsOneStepThatUndoGivesBackWhole)
+{
+    SetRecords(Book);
+    Table().setRow(5);
+    IsSorted = true;
+    const QList<QStringList> before = Records();
+    OnNextDialog<TDuplicatesForm>([](TDuplicatesForm *form) {
+        form->btnMerge->click(); // the first group: rows 1 and 3
+        form->close();
+    });
+    DuplicatesForm->Open();
+    ASSERT_EQ(Records().size(), 4);
+    EXPECT_EQ(HintOf(MainForm->tbUndo), QStringLiteral("Отменить: объединение записей"));
+    QTest::keyClick(MainForm->TableView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(Table().cell(NumberColumn, 5), QStringLiteral("5"));
+    EXPECT_EQ(Table().row(), 5);
+    EXPECT_TRUE(IsSorted);
+    QTest::keyClick(MainForm->TableView(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Records().size(), 4);
+    EXPECT_EQ(Records()[0][0], QStringLiteral("Иванов Иван Иванович; Иванов И.И."));
     EXPECT_FALSE(IsSorted);
 }
 
