@@ -1,6 +1,7 @@
 #include "platform/Collation.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -52,4 +53,24 @@ void Collation::resetLocale()
 {
     pinned().reset();
     cached().reset();
+}
+
+QString Collation::fold(const QString &text)
+{
+    // One lookup a character: the filter folds every cell of a full table
+    // at its first keystroke.
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(0x10000);
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            const char16_t lower = QChar(char16_t(c)).toLower().unicode();
+            t[c] = lower == 0x0451 ? char16_t(0x0435) : lower;
+        }
+        return t;
+    }();
+    QString folded(text.size(), Qt::Uninitialized);
+    const char16_t *from = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t *to = reinterpret_cast<char16_t *>(folded.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = table[from[i]];
+    return folded;
 }

@@ -14,6 +14,10 @@ const QCollator &collator();
 // Below 0: a before b; 0: equal; above 0: a after b.
 int compare(const QString &a, const QString &b);
 
+// A text as matching sees it when letter case is ignored: lower case, with
+// "ё" read as "е".
+QString fold(const QString &text);
+
 // Tests pin the locale; an empty optional (the default) follows the system.
 void setLocaleForTesting(const QLocale &locale);
 void resetLocale();

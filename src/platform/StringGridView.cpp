@@ -1,5 +1,7 @@
 #include "platform/StringGridView.h"
 
+#include "platform/Collation.h"
+
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -15,23 +17,124 @@ StringGridModel::StringGridModel(StringGrid *grid, QObject *parent)
 {
     auto fullReset = [this] {
         beginResetModel();
+        m_foldedValid = false;
+        if (filtered())
+            refilter(false);
         endResetModel();
     };
     connect(grid, &StringGrid::reset, this, fullReset);
     connect(grid, &StringGrid::rowCountChanged, this, fullReset);
-    connect(grid, &StringGrid::cellChanged, this, [this](int col, int row) {
-        if (row == 0 && col > 0)
+    connect(grid, &StringGrid::cellChanged, this, [this, fullReset](int col, int row) {
+        if (row == 0 && col > 0) {
             emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
-        else if (col == 0 && row > 0)
-            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
-        else if (row > 0 && col > 0)
-            emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1), {Qt::DisplayRole});
+            return;
+        }
+        if (!filtered() && row > 0 && col > 0)
+            m_foldedValid = false;
+        if (filtered() && row > 0 && col > 0) {
+            // A changed text may take its row into the filter or out of it.
+            const bool wasShown = modelRow(row) >= 0;
+            foldRow(row);
+            if (m_folded[row].contains(m_filter) != wasShown) {
+                fullReset();
+                return;
+            }
+        }
+        const int shown = modelRow(row);
+        if (shown < 0)
+            return;
+        if (col == 0)
+            emit headerDataChanged(Qt::Vertical, shown, shown);
+        else if (col > 0)
+            emit dataChanged(index(shown, col - 1), index(shown, col - 1), {Qt::DisplayRole});
     });
 }
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_grid->rowCount() - 1;
+    if (parent.isValid())
+        return 0;
+    return filtered() ? int(m_shown.size()) : m_grid->rowCount() - 1;
+}
+
+int StringGridModel::gridRow(int modelRow) const
+{
+    if (!filtered())
+        return modelRow + 1;
+    return modelRow >= 0 && modelRow < m_shown.size() ? m_shown[modelRow] : -1;
+}
+
+int StringGridModel::modelRow(int gridRow) const
+{
+    if (gridRow < 1 || gridRow >= m_grid->rowCount())
+        return -1;
+    if (!filtered())
+        return gridRow - 1;
+    const auto it = std::lower_bound(m_shown.cbegin(), m_shown.cend(), gridRow);
+    return it != m_shown.cend() && *it == gridRow ? int(it - m_shown.cbegin()) : -1;
+}
+
+void StringGridModel::setFilterText(const QString &text)
+{
+    const QString folded = Collation::fold(text);
+    if (folded == m_filter)
+        return;
+    // A longer text keeps a subset of the rows the shorter one kept.
+    const bool narrowing = filtered() && m_foldedValid && folded.contains(m_filter);
+    beginResetModel();
+    m_filter = folded;
+    if (filtered()) {
+        refilter(narrowing);
+    } else {
+        // The folded texts stay for the next filter while the grid is unchanged.
+        m_shown.clear();
+    }
+    endResetModel();
+    emit filterChanged();
+}
+
+void StringGridModel::foldRow(int row)
+{
+    if (!m_foldedValid) {
+        rebuildFolded();
+        return;
+    }
+    QString text;
+    text.reserve(4 * 32);
+    for (int c = 1; c < m_grid->colCount(); ++c) {
+        // A line break cannot be typed into the filter, so no match spans two cells.
+        if (c > 1)
+            text.append(u'\n');
+        text.append(m_grid->cell(c, row));
+    }
+    m_folded[row] = Collation::fold(text);
+}
+
+void StringGridModel::rebuildFolded()
+{
+    m_folded.resize(m_grid->rowCount());
+    m_foldedValid = true;
+    for (int r = 1; r < m_grid->rowCount(); ++r)
+        foldRow(r);
+}
+
+void StringGridModel::refilter(bool narrowing)
+{
+    if (!m_foldedValid)
+        rebuildFolded();
+    QList<int> shown;
+    if (narrowing) {
+        for (int row : std::as_const(m_shown)) {
+            if (m_folded[row].contains(m_filter))
+                shown.append(row);
+        }
+    } else {
+        for (int r = 1; r < m_grid->rowCount(); ++r) {
+            if (m_folded[r].contains(m_filter))
+                shown.append(r);
+        }
+    }
+    m_shown = std::move(shown);
 }
 
 int StringGridModel::columnCount(const QModelIndex &parent) const
@@ -43,7 +146,7 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    return m_grid->cell(index.column() + 1, index.row() + 1);
+    return m_grid->cell(index.column() + 1, gridRow(index.row()));
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -52,7 +155,7 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (orientation == Qt::Horizontal)
         return m_grid->cell(section + 1, 0);
-    return m_grid->cell(0, section + 1);
+    return m_grid->cell(0, gridRow(section));
 }
 
 Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
@@ -210,7 +313,9 @@ StringGridView::StringGridView(StringGrid *grid, QWidget *parent)
 
     connect(grid, &StringGrid::colWidthChanged, this, [this](int, int) { applyWidths(); });
     connect(grid, &StringGrid::currentRowChanged, this, &StringGridView::followCurrentRow);
+    connect(m_model, &StringGridModel::filterChanged, this, &StringGridView::keepSelectionShown);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        keepSelectionShown();
         applyWidths();
         followCurrentRow(m_grid->row());
     });
@@ -232,12 +337,23 @@ void StringGridView::applyWidths()
     updateGeometries();
 }
 
+void StringGridView::keepSelectionShown()
+{
+    // While a filter hides the selected row, the first row shown is
+    // selected, or the blank last row when none is, so that no command
+    // reaches a record the user cannot see.
+    if (!m_model->filtered() || m_model->modelRow(m_grid->row()) >= 0)
+        return;
+    m_grid->setRow(m_model->rowCount() > 0 ? m_model->gridRow(0) : m_grid->rowCount() - 1);
+}
+
 void StringGridView::followCurrentRow(int row)
 {
-    if (m_syncing || row < 1 || row - 1 >= m_model->rowCount())
+    const int shown = m_model->modelRow(row);
+    if (m_syncing || shown < 0)
         return;
     m_syncing = true;
-    const QModelIndex target = m_model->index(row - 1, qMax(0, currentIndex().column()));
+    const QModelIndex target = m_model->index(shown, qMax(0, currentIndex().column()));
     setCurrentIndex(target);
     scrollTo(target);
     m_syncing = false;
@@ -248,7 +364,7 @@ void StringGridView::currentChanged(const QModelIndex &current, const QModelInde
     QTableView::currentChanged(current, previous);
     if (!m_syncing && current.isValid()) {
         m_syncing = true;
-        m_grid->setRow(current.row() + 1);
+        m_grid->setRow(m_model->gridRow(current.row()));
         m_syncing = false;
     }
 }
@@ -257,7 +373,7 @@ void StringGridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex hit = indexAt(event->position().toPoint());
     if (hit.isValid())
-        m_grid->setRow(hit.row() + 1);
+        m_grid->setRow(m_model->gridRow(hit.row()));
     QTableView::mouseDoubleClickEvent(event);
     emit gridDoubleClicked(m_grid->row());
 }

@@ -7,7 +7,8 @@
 
 // Shows a StringGrid: grid row 0 becomes the horizontal header and column 0
 // the vertical header, so both stay fixed while the body scrolls. Model row r
-// is grid row r + 1, model column c is grid column c + 1.
+// is grid row r + 1, model column c is grid column c + 1, unless a filter
+// shows only some rows: then model row r is the r-th row shown.
 class StringGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,8 +23,31 @@ public:
 
     StringGrid *grid() const { return m_grid; }
 
+    // Shows only the rows whose cells (column 1 on) contain text, letter
+    // case ignored and "ё" read as "е"; an empty text shows every row. The
+    // rows shown follow every later change of the grid.
+    void setFilterText(const QString &text);
+    bool filtered() const { return !m_filter.isEmpty(); }
+    // The grid row of a model row, and the model row of a grid row (-1 when
+    // the row is not shown).
+    int gridRow(int modelRow) const;
+    int modelRow(int gridRow) const;
+    // Rows shown: every row below the titles, or the rows the filter keeps.
+    int shownRows() const { return rowCount(); }
+
+signals:
+    void filterChanged();
+
 private:
+    void refilter(bool narrowing);
+    void foldRow(int row);
+    void rebuildFolded();
+
     StringGrid *m_grid;
+    QString m_filter;          // folded
+    QList<int> m_shown;        // grid rows shown while filtered
+    QList<QString> m_folded;   // each grid row's cells, folded, while filtered
+    bool m_foldedValid = false;
 };
 
 // The view of a StringGrid: row selection follows the grid's current row,
@@ -36,6 +60,7 @@ public:
     explicit StringGridView(StringGrid *grid, QWidget *parent = nullptr);
 
     StringGrid *grid() const { return m_grid; }
+    StringGridModel *gridModel() const { return m_model; }
 
 signals:
     // A double click anywhere on the body (the grid's current row is set first).
@@ -47,6 +72,7 @@ protected:
 
 private:
     void applyWidths();
+    void keepSelectionShown();
     void followCurrentRow(int row);
 
     StringGrid *m_grid;

@@ -2,6 +2,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
 #include "store/TableHistory.h"
@@ -120,6 +121,9 @@ void OpenFile()
     const FileDialogResult chosen = FileDialogs::open(OpenDialogTitle(), OpenDialogFilter(), 1, OpenFor::AnyName);
     if (!chosen.accepted)
         return;
+    // Another file's records: the filter of the last one no longer applies.
+    if (MainForm)
+        MainForm->ClearFilter();
     FileIsOpen = LoadBookFile(chosen.fileName);
     CurrentFileName = chosen.fileName;
 }

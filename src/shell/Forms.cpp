@@ -7,6 +7,7 @@
 #include "editing/uAdd.h"
 #include "editing/uChange.h"
 #include "editing/uDel.h"
+#include "editing/uDuplicates.h"
 #include "editing/uLook.h"
 #include "modules/DocbridgeLibrary.h"
 #include "office/uExcelExport.h"
@@ -58,6 +59,9 @@ void CreateForms()
     };
     new TChangeForm; // sets ChangeForm
     MainForm->ChangeDialog = [] { Modal::showModal(ChangeForm); };
+    new TDuplicatesForm; // sets DuplicatesForm
+    MainForm->DuplicatesDialog = [] { DuplicatesForm->Open(); };
+    DuplicatesForm->ShowRecord = [](int row) { MainForm->ShowRecord(row); };
     new TSortForm; // sets SortForm
     MainForm->SortDialog = [](int sortBy, int direction) { SortForm->Open(sortBy, direction); };
     new TFindForm; // sets FindForm
@@ -154,6 +158,7 @@ void DestroyForms()
     delete SettingsForm; // clears SettingsForm
     delete FindForm; // clears FindForm
     delete SortForm; // clears SortForm
+    delete DuplicatesForm; // clears DuplicatesForm
     delete ChangeForm; // clears ChangeForm
     delete DelForm; // clears DelForm
     delete AddForm; // clears AddForm

@@ -13,6 +13,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Modal.h"
 #include "platform/PrintDialogs.h"
+#include "platform/RecordInput.h"
 #include "platform/StringGridView.h"
 #include "platform/SystemInfo.h"
 #include "shell/FileCommands.h"
@@ -29,6 +30,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -118,6 +121,12 @@ TMainForm::TMainForm(QWidget *parent)
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(21);
     setStatusBar(StatusBar);
+    lblShown = new QLabel(StatusBar);
+    lblShown->setObjectName(QStringLiteral("lblShown"));
+    lblShown->hide();
+    StatusBar->addPermanentWidget(lblShown);
+    // The count follows the table while a filter is on.
+    connect(m_table->gridModel(), &QAbstractItemModel::modelReset, this, &TMainForm::UpdateFilterState);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -313,6 +322,9 @@ void TMainForm::CreateMenus()
                     Hook(PrintTable));
     mnuClearAll = Item(mnuTable, "mnuClearAll", QStringLiteral("Стереть все"), K(Qt::CTRL | Qt::Key_Delete), imgClear,
                        &ClearAll);
+    mnuDuplicates = Item(mnuTable, "mnuDuplicates", QStringLiteral("Найти повторы..."),
+                         K(Qt::CTRL | Qt::SHIFT | Qt::Key_D), imgFind, Hook(DuplicatesDialog),
+                         QStringLiteral("Найти и объединить повторяющиеся записи"));
 
     mnuRecord = topMenu("mnuRecord", QStringLiteral("Запись"));
     mnuAdd = Item(mnuRecord, "mnuAdd", QStringLiteral("Добавить..."), K(Qt::Key_Insert), imgAdd, Hook(AddDialog));
@@ -497,6 +509,16 @@ void TMainForm::CreateToolBars()
                     Hook(TextExportDialog));
     tbHTML = Button(OfficeToolBar, "tbHTML", QStringLiteral("Экспорт в гипертекстовый (HTML) документ (Ctrl+Alt+H)"), imgHTML,
                     Hook(HTMLExportDialog));
+    OfficeToolBar->addSeparator();
+    edFilter = new QLineEdit(OfficeToolBar);
+    edFilter->setObjectName(QStringLiteral("edFilter"));
+    edFilter->setPlaceholderText(QStringLiteral("Фильтр (Ctrl+F)"));
+    edFilter->setClearButtonEnabled(true);
+    edFilter->setFixedWidth(220);
+    SetRecordTextInput(edFilter);
+    SetHint(edFilter, QStringLiteral("Фильтр|Показывать только записи, в которых есть этот текст (Esc - показать все)"));
+    connect(edFilter, &QLineEdit::textChanged, this, &TMainForm::FilterChanged);
+    OfficeToolBar->addWidget(edFilter);
     addToolBar(Qt::TopToolBarArea, OfficeToolBar);
 
     QUndoStack &history = TableHistory();
@@ -581,6 +603,63 @@ void TMainForm::TableDblClick()
         dialog();
 }
 
+// ---- filter -------------------------------------------------------------------
+
+void TMainForm::FilterChanged(const QString &text)
+{
+    m_table->gridModel()->setFilterText(text);
+    UpdateFilterState();
+}
+
+void TMainForm::ClearFilter() { edFilter->clear(); }
+
+bool TMainForm::FilterActive() const { return m_table->gridModel()->filtered(); }
+
+void TMainForm::ShowRecord(int row)
+{
+    if (!IsRecordRow(row))
+        return;
+    if (m_table->gridModel()->modelRow(row) < 0)
+        ClearFilter();
+    Table().setRow(row);
+}
+
+void TMainForm::UpdateFilterState()
+{
+    const bool filtered = FilterActive();
+    if (filtered) {
+        lblShown->setText(QStringLiteral("Показано %1 из %2").arg(m_table->gridModel()->shownRows()).arg(Table().rowCount() - 2));
+    }
+    lblShown->setVisible(filtered);
+
+    // Moving a record past rows the filter hides would put it where the
+    // user cannot see: the moves wait until every row is shown.
+    const std::array<QObject *, 6> moves = {mnuUp, mnuDown, pmUp, pmDown, tbUp, tbDown};
+    auto setHint = [](QObject *move, const QString &hint) {
+        if (auto *action = qobject_cast<QAction *>(move))
+            SetHint(action, hint);
+        else
+            SetHint(static_cast<QWidget *>(move), hint);
+    };
+    if (filtered && m_moveHints.isEmpty()) {
+        for (QObject *move : moves) {
+            m_moveHints.append(HintOf(move));
+            setHint(move, QStringLiteral("Перемещение недоступно, пока действует фильтр|Перемещение записей недоступно, "
+                                         "пока действует фильтр: очистите поле фильтра (Esc)"));
+        }
+    } else if (!filtered && !m_moveHints.isEmpty()) {
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            setHint(moves[i], m_moveHints[qsizetype(i)]);
+        m_moveHints.clear();
+    }
+    for (QObject *move : moves) {
+        if (auto *action = qobject_cast<QAction *>(move))
+            action->setEnabled(!filtered);
+        else
+            static_cast<QWidget *>(move)->setEnabled(!filtered);
+    }
+}
+
 // ---- dropped files ----------------------------------------------------------
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
@@ -625,6 +704,7 @@ void TMainForm::DropFiles(const QStringList &fileNames)
             if (VCardImportFile)
                 VCardImportFile(name);
         } else if (extension == QLatin1String(".vdb")) {
+            ClearFilter();
             NewFile();
             LoadBookFile(name);
         } else {
@@ -674,6 +754,32 @@ QAction *TMainForm::ShortcutItem(const QKeySequence &key) const
     return nullptr;
 }
 
+bool TMainForm::FilterTakesKey(const QKeyEvent *key) const
+{
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (!key->text().isEmpty() && key->text()[0].isPrint() && !(key->modifiers() & commands))
+        return true;
+    for (QKeySequence::StandardKey editing : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Undo,
+                                              QKeySequence::Redo, QKeySequence::SelectAll}) {
+        if (key->matches(editing))
+            return true;
+    }
+    if (key->modifiers() & Qt::AltModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Insert:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -699,8 +805,28 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
 
-    // Keys: the table's pop-up menu, then the window's, then the menu bar.
     auto *key = static_cast<QKeyEvent *>(event);
+    // Ctrl+F goes to the filter field; Esc empties it.
+    const bool toFilter = KeyOf(key) == QKeySequence(Qt::CTRL | Qt::Key_F);
+    const bool clearFilter = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && FilterActive();
+    if (toFilter || clearFilter) {
+        event->accept();
+        if (type == QEvent::KeyPress) {
+            if (toFilter) {
+                edFilter->setFocus(Qt::ShortcutFocusReason);
+                edFilter->selectAll();
+            } else {
+                ClearFilter();
+            }
+        }
+        return true;
+    }
+    // What the filter field does with a key (typing, editing, its own
+    // clipboard and undo) stays the field's.
+    if (widget == edFilter && FilterTakesKey(key))
+        return false;
+
+    // Keys: the table's pop-up menu, then the window's, then the menu bar.
     QAction *item = ShortcutItem(KeyOf(key));
     if (!item)
         return false;

@@ -8,6 +8,8 @@
 class QAction;
 class QActionGroup;
 class QKeySequence;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
@@ -42,7 +44,7 @@ public:
     QMenu *mnuExport = nullptr;
     QAction *BMicrosoftWord1 = nullptr, *BMicrosoftExcel1 = nullptr, *BTextFile = nullptr, *BHTML1 = nullptr,
             *mnuToVCard = nullptr;
-    QAction *munPrint = nullptr, *mnuClearAll = nullptr;
+    QAction *munPrint = nullptr, *mnuClearAll = nullptr, *mnuDuplicates = nullptr;
     QAction *mnuAdd = nullptr, *mnuEdit = nullptr, *mnuDel = nullptr, *mnuCut = nullptr, *mnuCopy = nullptr,
             *mnuPaste = nullptr, *mnuBuffer = nullptr, *mnuPrint = nullptr, *mnuView = nullptr, *mnuDown = nullptr,
             *mnuUp = nullptr, *mnuUndo = nullptr, *mnuRedo = nullptr;
@@ -68,7 +70,10 @@ public:
     QToolBar *OfficeToolBar = nullptr;
     QToolButton *tbCut = nullptr, *tbCopy = nullptr, *tbPaste = nullptr, *tbWord = nullptr, *tbExcel = nullptr,
                 *tbText = nullptr, *tbHTML = nullptr;
+    // The filter field: the table shows only the rows that hold its text.
+    QLineEdit *edFilter = nullptr;
     QStatusBar *StatusBar = nullptr;
+    QLabel *lblShown = nullptr; // "Показано N из M" while a filter is on
     QPlainTextEdit *Memo1 = nullptr; // hidden; takes the print font of the settings
 
     // ---- where the other windows plug in ----
@@ -98,6 +103,7 @@ public:
     std::function<void()> PrintTable, PrintRecord;
     std::function<void()> CutRecord, CopyRecord, PasteRecord, ClipboardWindow;
     std::function<void()> SettingsDialog; // TSettingsForm, modal
+    std::function<void()> DuplicatesDialog; // TDuplicatesForm, modal
 
     // ---- commands with work of the window's own ----
     void ExitClick();                     // the exit dialog
@@ -109,6 +115,13 @@ public:
     void ImportClick(const std::function<void()> &importDialog);
     void AboutClick();
     void TableDblClick();
+
+    // The filter: applies the field's text, and empties it (every row shown).
+    void FilterChanged(const QString &text);
+    void ClearFilter();
+    bool FilterActive() const;
+    // Selects a record, emptying the filter first when it hides the row.
+    void ShowRecord(int row);
 
     // The dropped files, in the order given.
     void DropFiles(const QStringList &fileNames);
@@ -141,7 +154,11 @@ private:
     QToolButton *Button(QToolBar *bar, const char *name, const QString &hint, int image, std::function<void()> command);
 
     StringGridView *m_table = nullptr;
+    void UpdateFilterState();
+    bool FilterTakesKey(const QKeyEvent *key) const;
+
     QString m_hint;
+    QStringList m_moveHints; // the move items' own hints, while a filter replaces them
     bool m_dropping = false;
 };
 

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -99,6 +100,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemInOrder)
         QStringLiteral("  mnuToVCard В vCard"),
         QStringLiteral("munPrint Печать [Ctrl+P]"),
         QStringLiteral("mnuClearAll Стереть все [Ctrl+Del]"),
+        QStringLiteral("mnuDuplicates Найти повторы... [Ctrl+Shift+D]"),
     }));
     EXPECT_EQ(Describe(MainForm->mnuRecord), QStringList({
         QStringLiteral("mnuAdd Добавить... [Ins]"),
@@ -206,10 +208,14 @@ TEST_F(MainWindowTest, ToolBarsHoldTheirButtonsInOrderWithHintsAndImages)
                 lines.append(QStringLiteral("-"));
                 continue;
             }
-            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
-            EXPECT_NE(button, nullptr);
-            if (!button)
+            QWidget *widget = bar->widgetForAction(action);
+            auto *button = qobject_cast<QToolButton *>(widget);
+            if (!button) {
+                // The filter field is the one control that is not a button.
+                EXPECT_EQ(widget, MainForm->edFilter);
+                lines.append(widget->objectName() + QLatin1Char(' ') + HintOf(widget));
                 continue;
+            }
             EXPECT_FALSE(button->icon().isNull()) << button->objectName();
             QString line = button->objectName() + QLatin1Char(' ') + HintOf(button);
             if (button->menu())
@@ -249,6 +255,8 @@ TEST_F(MainWindowTest, ToolBarsHoldTheirButtonsInOrderWithHintsAndImages)
         QStringLiteral("tbExcel Импорт / Экспорт в Microsoft Excel > PopupExcelMenu"),
         QStringLiteral("tbText Экспорт в текстовый файл (Ctrl+Alt+T)"),
         QStringLiteral("tbHTML Экспорт в гипертекстовый (HTML) документ (Ctrl+Alt+H)"),
+        QStringLiteral("-"),
+        QStringLiteral("edFilter Фильтр|Показывать только записи, в которых есть этот текст (Esc - показать все)"),
     }));
     EXPECT_EQ(HintOf(MainForm->StandardToolBar), QStringLiteral("Строка компонентов"));
 }
