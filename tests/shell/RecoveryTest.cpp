@@ -195,10 +195,12 @@ TEST_F(RecoveryStartTest, AKilledRunsEditsAreOfferedAndRestoredExactly)
     // The copy of the running child, once its watch wrote it.
     qputenv("XDG_STATE_HOME", QFile::encodeName(childState));
     QDeadlineTimer deadline(30000);
-    while (!QFile::exists(RecoveryInfoPath()) && child.state() == QProcess::Running && !deadline.hasExpired())
+    // The description is written before the table: the copy is whole once both are there.
+    auto copyWritten = [] { return QFile::exists(RecoveryInfoPath()) && QFile::exists(RecoveryBlockPath()); };
+    while (!copyWritten() && child.state() == QProcess::Running && !deadline.hasExpired())
         child.waitForFinished(50);
     ASSERT_EQ(child.state(), QProcess::Running) << "the edited run ended before it wrote its copy";
-    ASSERT_TRUE(QFile::exists(RecoveryInfoPath())) << "no copy within 30 s";
+    ASSERT_TRUE(copyWritten()) << "no copy within 30 s";
 
     // While it runs, a second start is refused and leaves its copy alone.
     SingleInstance::setLockDirectory(childLocks);
