@@ -75,15 +75,19 @@ void drawCellText(QPainter *painter, const QRect &cell, const QString &text)
     painter->drawText(cell.adjusted(cellTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-// A fixed cell (title row, number column): the header's face, then the text.
+// A fixed cell (title row, number column, and the corner where they meet):
+// the header's face, then the text in the grid's text colour. The corner is
+// a disabled button (it selects nothing) but looks like the other titles.
 void drawFixedCell(QPainter *painter, const QWidget *widget, const QRect &rect, const QString &text)
 {
     QStyleOptionHeader option;
     option.initFrom(widget);
+    option.state |= QStyle::State_Enabled;
     option.rect = rect;
     option.position = QStyleOptionHeader::Middle;
     widget->style()->drawControl(QStyle::CE_HeaderSection, &option, painter, widget);
-    painter->setPen(option.palette.color(QPalette::ButtonText));
+    const QPalette::ColorGroup group = widget->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    painter->setPen(widget->palette().color(group, QPalette::Text));
     drawCellText(painter, rect, text);
 }
 
