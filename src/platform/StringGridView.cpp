@@ -226,11 +226,30 @@ StringGridView::StringGridView(StringGrid *grid, QWidget *parent)
     followCurrentRow(m_grid->row());
 }
 
+void StringGridView::setStretchLastColumn(bool stretch)
+{
+    m_stretchLast = stretch;
+    applyWidths();
+}
+
 void StringGridView::applyWidths()
 {
     m_syncing = true;
-    for (int c = 1; c < m_grid->colCount(); ++c)
-        horizontalHeader()->resizeSection(c - 1, m_grid->colWidth(c));
+    int last = -1;
+    int others = 0;
+    for (int c = 1; c < m_grid->colCount(); ++c) {
+        if (isColumnHidden(c - 1))
+            continue;
+        if (last >= 0)
+            others += m_grid->colWidth(last + 1);
+        last = c - 1;
+    }
+    for (int c = 1; c < m_grid->colCount(); ++c) {
+        int width = m_grid->colWidth(c);
+        if (m_stretchLast && c - 1 == last)
+            width = qMax(width, viewport()->width() - others);
+        horizontalHeader()->resizeSection(c - 1, width);
+    }
     m_syncing = false;
     verticalHeader()->updateGeometry();
     updateGeometries();
@@ -255,6 +274,15 @@ void StringGridView::currentChanged(const QModelIndex &current, const QModelInde
         m_grid->setRow(current.row() + 1);
         m_syncing = false;
     }
+}
+
+bool StringGridView::viewportEvent(QEvent *event)
+{
+    const bool handled = QTableView::viewportEvent(event);
+    // The viewport changes with the view and with its scroll bars.
+    if (m_stretchLast && event->type() == QEvent::Resize)
+        applyWidths();
+    return handled;
 }
 
 void StringGridView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -5,6 +5,22 @@
 #include <QLocale>
 #include <QTranslator>
 
+void UseRussianLocale()
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QByteArray all = qgetenv("LC_ALL");
+    const bool hadAll = qEnvironmentVariableIsSet("LC_ALL");
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    // Read now, with the variable set, and kept for the rest of the run.
+    const QLocale system = QLocale::system();
+    if (hadAll)
+        qputenv("LC_ALL", all);
+    else
+        qunsetenv("LC_ALL");
+    Q_UNUSED(system);
+    QLocale::setDefault(russian);
+}
+
 QTranslator *LoadQtTranslations()
 {
     auto *translator = new QTranslator(QCoreApplication::instance());

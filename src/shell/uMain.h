@@ -98,6 +98,8 @@ public:
     std::function<void()> PrintTable, PrintRecord;
     std::function<void()> CutRecord, CopyRecord, PasteRecord, ClipboardWindow;
     std::function<void()> SettingsDialog; // TSettingsForm, modal
+    std::function<void()> FileSettingsDialog; // TFileSettingsForm, modal, on the current file
+    std::function<void()> HelpWindow;         // THelpForm, modeless
 
     // ---- commands with work of the window's own ----
     void ExitClick();                     // the exit dialog
@@ -120,6 +122,7 @@ public:
     QString StatusText() const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -140,6 +143,7 @@ private:
     StringGridView *m_table = nullptr;
     QString m_hint;
     bool m_dropping = false;
+    bool m_layoutRestored = false;
 };
 
 // The main window, once created; nullptr before and after.

@@ -2,6 +2,7 @@
 
 #include "platform/Collation.h"
 #include "platform/ModuleLoader.h"
+#include "platform/WindowLayout.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
 #include "settings/SettingsFile.h"
@@ -47,6 +48,8 @@ void ResetProgramState()
     // A settings file with the defaults, as a program that ran before left it.
     UsePrivateConfigFolder();
     WriteSettingsFile(SettingsFilePath(), TSettings{});
+    // No window layout: the main window opens at its first size and place.
+    QFile::remove(WindowLayout::filePath());
 }
 
 void SetRecords(const QList<QStringList> &records)
