@@ -15,6 +15,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+
+#include <algorithm>
 
 
 TResultOUT *ResultOUT = nullptr;
@@ -119,10 +122,9 @@ TResultOUT::TResultOUT(QWidget *parent)
     ResultTable = new StringGrid(TableColumns + 1, this);
     ResultTable->setObjectName(QStringLiteral("ResultTable"));
     ResultTable->setFont(FormFont());
-    const std::array<int, TableColumns> widths{64, 129, 129, 129, 129};
     for (int c = 0; c < TableColumns; ++c) {
         ResultTable->setCell(c, 0, Titles[c]);
-        ResultTable->setColWidth(c, widths[c]);
+        ResultTable->setColWidth(c, InitialWidths[c]);
     }
     ResultView = new StringGridView(ResultTable, this);
     ResultView->setObjectName(QStringLiteral("ResultView"));
@@ -162,6 +164,7 @@ void TResultOUT::ClearR()
     ResultTable->setRowCount(2);
     ResultTable->clearRow(1);
     ResultTable->endUpdate();
+    FitResultColumns();
 }
 
 void TResultOUT::Add(const QStringList &cells, int sourceRow)
@@ -173,6 +176,7 @@ void TResultOUT::Add(const QStringList &cells, int sourceRow)
     grid.setRowTexts(row, cells.mid(0, TableColumns));
     grid.setCell(SourceRowColumn, row, QString::number(sourceRow));
     grid.endUpdate();
+    FitResultColumns();
 }
 
 void TResultOUT::AddRows(const QList<int> &rows)
@@ -193,6 +197,40 @@ void TResultOUT::AddRows(const QList<int> &rows)
         ++row;
     }
     grid.endUpdate();
+    FitResultColumns();
+}
+
+int TResultOUT::ColumnRoom() const
+{
+    const int scrollBar = ResultView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ResultView);
+    return std::max(0, ResultView->width() - 2 * ResultView->frameWidth() - ResultTable->colWidth(NumberColumn) - scrollBar);
+}
+
+void TResultOUT::FitResultColumns()
+{
+    StringGrid &grid = *ResultTable;
+    const QFontMetrics metrics(grid.font());
+    std::array<int, TableColumns> wanted{};
+    for (int c = FIOColumn; c <= NoteColumn; ++c) {
+        int widest = 0;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(grid.cell(c, r)));
+        wanted[c] = std::max(InitialWidths[c], widest + 5);
+    }
+    // The narrow columns keep what they want; the others share the rest of
+    // the room alike.
+    std::array<int, FieldCount> order{FIOColumn, AddressColumn, TelColumn, NoteColumn};
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return wanted[a] < wanted[b]; });
+    int room = ColumnRoom();
+    for (int i = 0; i < FieldCount; ++i) {
+        const int c = order[i];
+        const int share = room / (FieldCount - i);
+        if (wanted[c] > share)
+            wanted[c] = std::max(share, 1);
+        room -= wanted[c];
+    }
+    for (int c = FIOColumn; c <= NoteColumn; ++c)
+        grid.setColWidth(c, wanted[c]);
 }
 
 void TResultOUT::RenumberResults()
