@@ -160,7 +160,8 @@ QPoint KeepOnScreen(QRect frame, QSize screen)
 
 void KeepFormOnScreen(QWidget *form)
 {
-    if (!form)
+    // A maximized window is where the window system put it.
+    if (!form || form->isMaximized() || form->isFullScreen())
         return;
     const QRect frame = form->frameGeometry();
     const QPoint target = KeepOnScreen(frame, SystemInfo::screenSize());

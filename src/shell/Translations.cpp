@@ -21,8 +21,40 @@ void UseRussianLocale()
     QLocale::setDefault(russian);
 }
 
+namespace {
+
+// Texts of Qt's file dialogs that the system's Russian translations lack:
+// the type column's names of folders, drives and files.
+class FileTypeTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        if (qstrcmp(sourceText, "Folder") == 0 || qstrcmp(sourceText, "File Folder") == 0)
+            return QStringLiteral("Папка");
+        if (qstrcmp(sourceText, "Drive") == 0)
+            return QStringLiteral("Диск");
+        if (qstrcmp(sourceText, "File") == 0)
+            return QStringLiteral("Файл");
+        return {};
+    }
+};
+
+} // namespace
+
 QTranslator *LoadQtTranslations()
 {
+    static bool fileTypes = false;
+    if (!fileTypes) {
+        fileTypes = true;
+        QCoreApplication::installTranslator(new FileTypeTexts(QCoreApplication::instance()));
+    }
     auto *translator = new QTranslator(QCoreApplication::instance());
     // qt_ru pulls in the translations of every Qt module the program uses.
     if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),

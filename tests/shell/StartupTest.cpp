@@ -185,6 +185,8 @@ TEST(Translations, QtsOwnDialogsSpeakRussian)
     ASSERT_NE(translator, nullptr);
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    // What the system's translations lack, the program gives.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"), QStringLiteral("Папка"));
     QCoreApplication::removeTranslator(translator);
     delete translator;
 }
