@@ -209,14 +209,9 @@ int TResultOUT::ColumnRoom() const
 void TResultOUT::FitResultColumns()
 {
     StringGrid &grid = *ResultTable;
-    const QFontMetrics metrics(grid.font());
     std::array<int, TableColumns> wanted{};
-    for (int c = FIOColumn; c <= NoteColumn; ++c) {
-        int widest = 0;
-        for (int r = 0; r < grid.rowCount(); ++r)
-            widest = std::max(widest, metrics.horizontalAdvance(grid.cell(c, r)));
-        wanted[c] = std::max(InitialWidths[c], widest + 5);
-    }
+    for (int c = FIOColumn; c <= NoteColumn; ++c)
+        wanted[c] = std::max(InitialWidths[c], WidestText(grid, c) + 5);
     // The narrow columns keep what they want; the others share the rest of
     // the room alike.
     std::array<int, FieldCount> order{FIOColumn, AddressColumn, TelColumn, NoteColumn};

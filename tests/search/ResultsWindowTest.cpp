@@ -89,7 +89,7 @@ int Sum(const QList<int> &widths) { return std::accumulate(widths.begin(), width
 
 TEST_F(ResultsWindowTest, ColumnsFitTheirLongestTextsWithinTheWindow)
 {
-    const QFontMetrics metrics(form->ResultTable->font());
+    const QFont font = form->ResultTable->font();
     const QString address = QStringLiteral("Санкт-Петербург, Невский 28");
     const QString note = QStringLiteral("Коллега по работе");
     Table().setCell(AddressColumn, 2, address);
@@ -99,11 +99,11 @@ TEST_F(ResultsWindowTest, ColumnsFitTheirLongestTextsWithinTheWindow)
     const int room = form->ColumnRoom();
     EXPECT_GT(room, 0);
     EXPECT_LT(room, 625 - 64);
-    ASSERT_GT(metrics.horizontalAdvance(address) + 5, 129);
-    ASSERT_LT(metrics.horizontalAdvance(address) + 5, room - 3 * 129);
+    ASSERT_GT(TextWidth(address, font) + 5, 129);
+    ASSERT_LT(TextWidth(address, font) + 5, room - 3 * 129);
     QList<int> widths = FieldWidths(form->ResultView);
     // The long address whole; the short columns keep their first widths.
-    EXPECT_EQ(widths[AddressColumn - 1], std::max(129, metrics.horizontalAdvance(address) + 5));
+    EXPECT_EQ(widths[AddressColumn - 1], std::max(129, TextWidth(address, font) + 5));
     EXPECT_EQ(widths[FIOColumn - 1], 129);
     EXPECT_EQ(widths[TelColumn - 1], 129);
     EXPECT_LE(Sum(widths), room);
