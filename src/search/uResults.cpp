@@ -209,20 +209,26 @@ int TResultOUT::ColumnRoom() const
 void TResultOUT::FitResultColumns()
 {
     StringGrid &grid = *ResultTable;
+    const int room = ColumnRoom();
+    std::array<int, TableColumns> fitted{};
     std::array<int, TableColumns> wanted{};
-    for (int c = FIOColumn; c <= NoteColumn; ++c)
-        wanted[c] = std::max(InitialWidths[c], WidestText(grid, c) + 5);
-    // The narrow columns keep what they want; the others share the rest of
-    // the room alike.
-    std::array<int, FieldCount> order{FIOColumn, AddressColumn, TelColumn, NoteColumn};
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return wanted[a] < wanted[b]; });
-    int room = ColumnRoom();
-    for (int i = 0; i < FieldCount; ++i) {
-        const int c = order[i];
-        const int share = room / (FieldCount - i);
-        if (wanted[c] > share)
-            wanted[c] = std::max(share, 1);
-        room -= wanted[c];
+    int total = 0;
+    for (int c = FIOColumn; c <= NoteColumn; ++c) {
+        fitted[c] = WidestText(grid, c) + 5;
+        wanted[c] = std::max(InitialWidths[c], fitted[c]);
+        total += wanted[c];
+    }
+    if (total > room) {
+        // Too wide for the window: each column as wide as its texts, the
+        // narrow ones whole, the others sharing the rest of the room alike.
+        std::array<int, FieldCount> order{FIOColumn, AddressColumn, TelColumn, NoteColumn};
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return fitted[a] < fitted[b]; });
+        int left = room;
+        for (int i = 0; i < FieldCount; ++i) {
+            const int c = order[i];
+            wanted[c] = std::max(std::min(fitted[c], left / (FieldCount - i)), 1);
+            left -= wanted[c];
+        }
     }
     for (int c = FIOColumn; c <= NoteColumn; ++c)
         grid.setColWidth(c, wanted[c]);

@@ -48,9 +48,10 @@ public:
     void AddRows(const QList<int> &rows);
     // Column 0 of rows 1 .. RowCount - 1 becomes 1, 2, 3, ...
     void RenumberResults();
-    // Each field column as wide as its longest text (its title included),
-    // never narrower than at first (InitialWidths); when they would not all
-    // fit the window, the widest give way until they do.
+    // Each field column as wide as its longest text (its title included)
+    // and at least as wide as at first (InitialWidths); when they would not
+    // all fit the window so, each is as wide as its longest text and the
+    // widest give way until they fit.
     void FitResultColumns();
     // The room the field columns have: the grid's width less its frame, the
     // number column and a vertical scroll bar.

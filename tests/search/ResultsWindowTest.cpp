@@ -117,7 +117,12 @@ TEST_F(ResultsWindowTest, ColumnsFitTheirLongestTextsWithinTheWindow)
     form->ClearR();
     form->AddRows({1, 2, 3});
     widths = FieldWidths(form->ResultView);
-    EXPECT_EQ(widths[TelColumn - 1], 129);
+    // The telephones keep their own width, not the first one.
+    int telephones = 0;
+    for (int r = 0; r <= 3; ++r)
+        telephones = std::max(telephones, TextWidth(Table().cell(TelColumn, r), font));
+    ASSERT_LT(telephones + 5, 129);
+    EXPECT_EQ(widths[TelColumn - 1], telephones + 5);
     EXPECT_LE(Sum(widths), room);
     EXPECT_GE(Sum(widths), room - 3);
     EXPECT_LE(std::abs(widths[FIOColumn - 1] - widths[NoteColumn - 1]), 1);
