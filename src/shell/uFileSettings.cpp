@@ -53,7 +53,8 @@ TFileProperties FilePropertiesOf(const QString &fileName)
         return properties;
     }
     const auto byte = [&header](int at) { return uint8_t(header[at]); };
-    properties.Label = QStringLiteral("%1 (%2)").arg(byte(0)).arg(byte(0), 2, 16, QLatin1Char('0')).toUpper();
+    // In decimal, and as the settings window writes it.
+    properties.Label = QStringLiteral("%1 ($%2)").arg(byte(0)).arg(QStringLiteral("%1").arg(byte(0), 2, 16, QLatin1Char('0')).toUpper());
     properties.Sorted = byte(1) != 0 ? QStringLiteral("да") : QStringLiteral("нет");
     // The count of stored rows includes the blank last row.
     int32_t count = 0;

@@ -14,7 +14,7 @@ struct TFileProperties {
     QString Size;     // in bytes
     QString Records;  // records the file holds (its stored rows less the blank last row)
     QString Sorted;   // the file's sorted byte: "да" / "нет"
-    QString Label;    // the label byte, decimal and hexadecimal
+    QString Label;    // the label byte, decimal and as the settings write it ("254 ($FE)")
     QString Modified; // the file's last change
 };
 

@@ -201,7 +201,7 @@ TEST_F(HelpAndFileTest, F11ShowsTheCurrentFilesProperties)
     EXPECT_TRUE(shown.size.endsWith(QStringLiteral(" байт"))) << shown.size;
     EXPECT_EQ(shown.records, QStringLiteral("3"));
     EXPECT_EQ(shown.sorted, QStringLiteral("да"));
-    EXPECT_EQ(shown.label, QStringLiteral("254 (FE)"));
+    EXPECT_EQ(shown.label, QStringLiteral("254 ($FE)"));
     EXPECT_EQ(shown.modified, file.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
 }
 
@@ -253,15 +253,15 @@ TEST_P(FileProperties, TheHeaderIsReadAndCheckedBeforeItIsShown)
 INSTANTIATE_TEST_SUITE_P(
     Headers, FileProperties,
     ::testing::Values(
-        HeaderCase{"empty_table", BookFileSize, QByteArray("\xFE\x01\x00\x00\x01\x00\x00\x00", 8), "0", "да", "254 (FE)", false},
-        HeaderCase{"full_table", BookFileSize, QByteArray("\x07\x00\x00\x00\x88\x13\x00\x00", 8), "4\u00A0999", "нет", "7 (07)", false},
+        HeaderCase{"empty_table", BookFileSize, QByteArray("\xFE\x01\x00\x00\x01\x00\x00\x00", 8), "0", "да", "254 ($FE)", false},
+        HeaderCase{"full_table", BookFileSize, QByteArray("\x07\x00\x00\x00\x88\x13\x00\x00", 8), "4\u00A0999", "нет", "7 ($07)", false},
         HeaderCase{"count_zero", BookFileSize, QByteArray("\xFE\x00\x00\x00\x00\x00\x00\x00", 8),
-                   "неверное число строк в заголовке (0)", "нет", "254 (FE)", false},
+                   "неверное число строк в заголовке (0)", "нет", "254 ($FE)", false},
         HeaderCase{"count_too_big", BookFileSize, QByteArray("\xFE\x00\x00\x00\x89\x13\x00\x00", 8),
-                   "неверное число строк в заголовке (5001)", "нет", "254 (FE)", false},
+                   "неверное число строк в заголовке (5001)", "нет", "254 ($FE)", false},
         HeaderCase{"count_negative", BookFileSize, QByteArray("\xFE\x00\x00\x00\xFF\xFF\xFF\xFF", 8),
-                   "неверное число строк в заголовке (-1)", "нет", "254 (FE)", false},
-        HeaderCase{"short_file", 100, QByteArray("\xFE\x01\x00\x00\x03\x00\x00\x00", 8), "2", "да", "254 (FE)", true},
+                   "неверное число строк в заголовке (-1)", "нет", "254 ($FE)", false},
+        HeaderCase{"short_file", 100, QByteArray("\xFE\x01\x00\x00\x03\x00\x00\x00", 8), "2", "да", "254 ($FE)", true},
         HeaderCase{"header_cut", 5, QByteArray("\xFE\x01\x00\x00\x03", 5), "файл слишком короткий", "файл слишком короткий",
                    "файл слишком короткий", true},
         HeaderCase{"missing", -1, QByteArray(), "—", "—", "—", false}),

@@ -325,8 +325,9 @@ TEST_F(MainWindowTest, TheGridTakesTheWindowsRoomAndItsLastColumnStretches)
     // A column the user drags wider takes room from the stretched last one.
     PutRecords({});
     const int noteBefore = view->horizontalHeader()->sectionSize(NoteColumn - 1);
-    view->horizontalHeader()->resizeSection(AddressColumn - 1, Table().colWidth(AddressColumn) + 40);
-    EXPECT_EQ(Table().colWidth(AddressColumn), Table().colWidth(AddressColumn));
+    const int dragged = Table().colWidth(AddressColumn) + 40;
+    view->horizontalHeader()->resizeSection(AddressColumn - 1, dragged);
+    EXPECT_EQ(Table().colWidth(AddressColumn), dragged);
     EXPECT_EQ(view->horizontalHeader()->sectionSize(NoteColumn - 1), noteBefore - 40);
     EXPECT_EQ(SectionsWidth(view), view->viewport()->width());
 
