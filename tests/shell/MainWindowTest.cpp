@@ -3,6 +3,7 @@
 // close request and keeping the window on the screen.
 #include "ShellFixture.h"
 
+#include "look/DialogDrag.h"
 #include "look/FormLook.h"
 #include "look/Office2003Menus.h"
 #include "platform/StringGridView.h"
@@ -734,6 +735,20 @@ TEST_P(KeepOnScreen, WindowIsBroughtBackAfterAMove)
     const QRect frame = MainForm->frameGeometry();
     EXPECT_EQ(frame.left(), c.left < 0 ? c.screen.width() - frame.width() : c.left);
     EXPECT_EQ(frame.top(), c.top < 0 ? c.screen.height() - frame.height() : c.top);
+}
+
+TEST_F(MainWindowTest, AMaximizedWindowIsLeftWhereTheWindowSystemPutIt)
+{
+    MainForm->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(MainForm->isMaximized());
+    const QPoint placed = MainForm->frameGeometry().topLeft();
+    // A screen smaller than the window would push an ordinary window left and up.
+    SystemInfo::setScreenSizeForTesting(QSize(320, 240));
+    KeepFormOnScreen(MainForm);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainForm->frameGeometry().topLeft(), placed);
+    EXPECT_TRUE(MainForm->isMaximized());
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, KeepOnScreen,
