@@ -33,6 +33,9 @@ protected:
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::LeftButton || !IsFreeClientPoint(m_form, mouse->position().toPoint()))
                 return false;
+            // A maximized window stays where it is.
+            if (m_form->isMaximized() || m_form->isFullScreen())
+                return false;
             // The window system moves the window where it can; otherwise the
             // form follows the pointer itself.
             if (QWindow *window = m_form->windowHandle(); window && window->startSystemMove())
@@ -157,7 +160,8 @@ QPoint KeepOnScreen(QRect frame, QSize screen)
 
 void KeepFormOnScreen(QWidget *form)
 {
-    if (!form)
+    // A maximized window is where the window system put it.
+    if (!form || form->isMaximized() || form->isFullScreen())
         return;
     const QRect frame = form->frameGeometry();
     const QPoint target = KeepOnScreen(frame, SystemInfo::screenSize());

@@ -33,5 +33,6 @@ bool IsFreeClientPoint(const QWidget *form, const QPoint &pos);
 // this order (a window wider than the screen ends left of 0).
 QPoint KeepOnScreen(QRect frame, QSize screen);
 
-// Moves Form by KeepOnScreen with SystemInfo::screenSize().
+// Moves Form by KeepOnScreen with SystemInfo::screenSize(); a maximized or
+// full-screen form is left alone.
 void KeepFormOnScreen(QWidget *form);

@@ -540,10 +540,20 @@ void TOffice2003Menu::MeasureItem(const TMenuItem &item, int &width, int &height
         const int imageWidth = item.Images.width();
         width = std::max((imageWidth < 8 ? 16 : imageWidth + 8) + textWidth + 15, MinWidth);
         height = std::max(std::max(textHeight, item.Images.height()) + 4, MinHeight);
-        return;
+    } else {
+        height = std::max(textHeight, MinHeight);
+        if (item.Separator)
+            height = 3;
+        width = std::max(textWidth + 35, MinWidth);
     }
-    height = std::max(textHeight, MinHeight);
-    if (item.Separator)
-        height = 3;
-    width = std::max(textWidth + 35, MinWidth);
+    if (item.Separator || item.Caption.isEmpty() || item.ShortCut.isEmpty())
+        return;
+    // The caption and its shortcut never run together: DrawItem writes the
+    // caption from the gutter edge + 5 and ends the shortcut 5 pixels before
+    // the item's right edge, and at least MenuShortcutGap stays between them.
+    const int gutter = item.HasImages() ? item.Images.width() + 9 : height + 4;
+    const int overstruck = bold && BoldOverstruck() ? 1 : 0;
+    const int captionWidth = fm.size(Qt::TextSingleLine | Qt::TextShowMnemonic, item.Caption.toString()).width() + overstruck;
+    const int shortCutWidth = fm.horizontalAdvance(item.ShortCut.toString()) + overstruck;
+    width = std::max(width, gutter + 5 + captionWidth + MenuShortcutGap + shortCutWidth + 5);
 }

@@ -58,6 +58,8 @@ struct TMenuItem {
 
 // The size of the program's menu images (the main window's image list).
 inline constexpr QSize MenuImageSize{16, 16};
+// The least room between a pop-up item's caption and its shortcut text.
+inline constexpr int MenuShortcutGap = 16;
 
 // A plain object; whatever is hooked to it (the menus' adapters) is its
 // child and goes with it.

@@ -178,15 +178,19 @@ void drawCellText(QPainter *painter, const QRect &cell, const QString &text)
     painter->drawText(cell.adjusted(cellTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-// A fixed cell (title row, number column): the header's face, then the text.
+// A fixed cell (title row, number column, and the corner where they meet):
+// the header's face, then the text in the grid's text colour. The corner is
+// a disabled button (it selects nothing) but looks like the other titles.
 void drawFixedCell(QPainter *painter, const QWidget *widget, const QRect &rect, const QString &text)
 {
     QStyleOptionHeader option;
     option.initFrom(widget);
+    option.state |= QStyle::State_Enabled;
     option.rect = rect;
     option.position = QStyleOptionHeader::Middle;
     widget->style()->drawControl(QStyle::CE_HeaderSection, &option, painter, widget);
-    painter->setPen(option.palette.color(QPalette::ButtonText));
+    const QPalette::ColorGroup group = widget->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    painter->setPen(widget->palette().color(group, QPalette::Text));
     drawCellText(painter, rect, text);
 }
 
@@ -327,11 +331,30 @@ StringGridView::StringGridView(StringGrid *grid, QWidget *parent)
     followCurrentRow(m_grid->row());
 }
 
+void StringGridView::setStretchLastColumn(bool stretch)
+{
+    m_stretchLast = stretch;
+    applyWidths();
+}
+
 void StringGridView::applyWidths()
 {
     m_syncing = true;
-    for (int c = 1; c < m_grid->colCount(); ++c)
-        horizontalHeader()->resizeSection(c - 1, m_grid->colWidth(c));
+    int last = -1;
+    int others = 0;
+    for (int c = 1; c < m_grid->colCount(); ++c) {
+        if (isColumnHidden(c - 1))
+            continue;
+        if (last >= 0)
+            others += m_grid->colWidth(last + 1);
+        last = c - 1;
+    }
+    for (int c = 1; c < m_grid->colCount(); ++c) {
+        int width = m_grid->colWidth(c);
+        if (m_stretchLast && c - 1 == last)
+            width = qMax(width, viewport()->width() - others);
+        horizontalHeader()->resizeSection(c - 1, width);
+    }
     m_syncing = false;
     verticalHeader()->updateGeometry();
     updateGeometries();
@@ -367,6 +390,15 @@ void StringGridView::currentChanged(const QModelIndex &current, const QModelInde
         m_grid->setRow(m_model->gridRow(current.row()));
         m_syncing = false;
     }
+}
+
+bool StringGridView::viewportEvent(QEvent *event)
+{
+    const bool handled = QTableView::viewportEvent(event);
+    // The viewport changes with the view and with its scroll bars.
+    if (m_stretchLast && event->type() == QEvent::Resize)
+        applyWidths();
+    return handled;
 }
 
 void StringGridView::mouseDoubleClickEvent(QMouseEvent *event)

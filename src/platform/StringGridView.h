@@ -62,6 +62,12 @@ public:
     StringGrid *grid() const { return m_grid; }
     StringGridModel *gridModel() const { return m_model; }
 
+    // The last shown column reaches the right edge of the view when the
+    // columns leave room there; the grid keeps its own width for it (the
+    // width it was fitted or dragged to), which the column never goes below.
+    void setStretchLastColumn(bool stretch);
+    bool stretchLastColumn() const { return m_stretchLast; }
+
 signals:
     // A double click anywhere on the body (the grid's current row is set first).
     void gridDoubleClicked(int row);
@@ -69,6 +75,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void applyWidths();
@@ -78,4 +85,5 @@ private:
     StringGrid *m_grid;
     StringGridModel *m_model;
     bool m_syncing = false;
+    bool m_stretchLast = false;
 };

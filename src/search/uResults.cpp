@@ -15,6 +15,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+
+#include <algorithm>
 
 
 TResultOUT *ResultOUT = nullptr;
@@ -119,10 +122,9 @@ TResultOUT::TResultOUT(QWidget *parent)
     ResultTable = new StringGrid(TableColumns + 1, this);
     ResultTable->setObjectName(QStringLiteral("ResultTable"));
     ResultTable->setFont(FormFont());
-    const std::array<int, TableColumns> widths{64, 129, 129, 129, 129};
     for (int c = 0; c < TableColumns; ++c) {
         ResultTable->setCell(c, 0, Titles[c]);
-        ResultTable->setColWidth(c, widths[c]);
+        ResultTable->setColWidth(c, InitialWidths[c]);
     }
     ResultView = new StringGridView(ResultTable, this);
     ResultView->setObjectName(QStringLiteral("ResultView"));
@@ -162,6 +164,7 @@ void TResultOUT::ClearR()
     ResultTable->setRowCount(2);
     ResultTable->clearRow(1);
     ResultTable->endUpdate();
+    FitResultColumns();
 }
 
 void TResultOUT::Add(const QStringList &cells, int sourceRow)
@@ -173,6 +176,7 @@ void TResultOUT::Add(const QStringList &cells, int sourceRow)
     grid.setRowTexts(row, cells.mid(0, TableColumns));
     grid.setCell(SourceRowColumn, row, QString::number(sourceRow));
     grid.endUpdate();
+    FitResultColumns();
 }
 
 void TResultOUT::AddRows(const QList<int> &rows)
@@ -193,6 +197,41 @@ void TResultOUT::AddRows(const QList<int> &rows)
         ++row;
     }
     grid.endUpdate();
+    FitResultColumns();
+}
+
+int TResultOUT::ColumnRoom() const
+{
+    const int scrollBar = ResultView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ResultView);
+    return std::max(0, ResultView->width() - 2 * ResultView->frameWidth() - ResultTable->colWidth(NumberColumn) - scrollBar);
+}
+
+void TResultOUT::FitResultColumns()
+{
+    StringGrid &grid = *ResultTable;
+    const int room = ColumnRoom();
+    std::array<int, TableColumns> fitted{};
+    std::array<int, TableColumns> wanted{};
+    int total = 0;
+    for (int c = FIOColumn; c <= NoteColumn; ++c) {
+        fitted[c] = WidestText(grid, c) + 5;
+        wanted[c] = std::max(InitialWidths[c], fitted[c]);
+        total += wanted[c];
+    }
+    if (total > room) {
+        // Too wide for the window: each column as wide as its texts, the
+        // narrow ones whole, the others sharing the rest of the room alike.
+        std::array<int, FieldCount> order{FIOColumn, AddressColumn, TelColumn, NoteColumn};
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return fitted[a] < fitted[b]; });
+        int left = room;
+        for (int i = 0; i < FieldCount; ++i) {
+            const int c = order[i];
+            wanted[c] = std::max(std::min(fitted[c], left / (FieldCount - i)), 1);
+            left -= wanted[c];
+        }
+    }
+    for (int c = FIOColumn; c <= NoteColumn; ++c)
+        grid.setColWidth(c, wanted[c]);
 }
 
 void TResultOUT::RenumberResults()

@@ -48,6 +48,15 @@ public:
     void AddRows(const QList<int> &rows);
     // Column 0 of rows 1 .. RowCount - 1 becomes 1, 2, 3, ...
     void RenumberResults();
+    // Each field column as wide as its longest text (its title included)
+    // and at least as wide as at first (InitialWidths); when they would not
+    // all fit the window so, each is as wide as its longest text and the
+    // widest give way until they fit.
+    void FitResultColumns();
+    // The room the field columns have: the grid's width less its frame, the
+    // number column and a vertical scroll bar.
+    int ColumnRoom() const;
+    static constexpr std::array<int, TableColumns> InitialWidths{64, 129, 129, 129, 129};
     // The row of the main table a hit came from (0 for the blank last row).
     int SourceRow(int row) const;
 

@@ -29,6 +29,8 @@
 #include "shell/FileCommands.h"
 #include "shell/Startup.h"
 #include "shell/uExit.h"
+#include "shell/uFileSettings.h"
+#include "shell/uHelp.h"
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 
@@ -134,12 +136,21 @@ void CreateForms()
     MainForm->PrintTable = [] { PrintForm->PrintTableClick(FileIsOpen ? CurrentFileName : QString()); };
     MainForm->PrintRecord = [] { PrintForm->PrintRecordClick(FileIsOpen ? CurrentFileName : QString()); };
     new TBrowserForm; // sets BrowserForm
+    new TFileSettingsForm; // sets FileSettingsForm
+    MainForm->FileSettingsDialog = [] {
+        FileSettingsForm->FileName = FileIsOpen ? CurrentFileName : QString();
+        Modal::showModal(FileSettingsForm);
+    };
+    new THelpForm(MainForm); // sets HelpForm
+    MainForm->HelpWindow = [] { HelpForm->ShowHelp(); };
 }
 
 // In the reverse order of creation.
 void DestroyForms()
 {
     SaveAsExport = {};
+    delete HelpForm; // clears HelpForm
+    delete FileSettingsForm; // clears FileSettingsForm
     delete BrowserForm; // clears BrowserForm
     delete PrintForm; // clears PrintForm
     delete BufferEditForm; // clears BufferEditForm

@@ -33,6 +33,7 @@ public:
 
 int main(int argc, char **argv)
 {
+    UseRussianLocale();
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     VarnelApplication app(argc, argv);
     Fonts::registerProgramFonts();

@@ -16,6 +16,7 @@
 #include "platform/RecordInput.h"
 #include "platform/StringGridView.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowLayout.h"
 #include "shell/FileCommands.h"
 #include "shell/Startup.h"
 #include "shell/uExit.h"
@@ -88,7 +89,7 @@ QAction *FindShortcut(const QMenu *menu, const QKeySequence &key)
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
@@ -110,6 +111,8 @@ TMainForm::TMainForm(QWidget *parent)
     gridPalette.setColor(QPalette::Text, FormTextColour());
     m_table->setPalette(gridPalette);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The grid takes the window's room; its last column reaches its right edge.
+    m_table->setStretchLastColumn(true);
     SetHint(m_table, QStringLiteral("Таблица данных"));
     connect(m_table, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(m_table->viewport()->mapToGlobal(at)); });
@@ -118,7 +121,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setSizeGripEnabled(true);
     StatusBar->setFixedHeight(21);
     setStatusBar(StatusBar);
     lblShown = new QLabel(StatusBar);
@@ -137,9 +140,13 @@ TMainForm::TMainForm(QWidget *parent)
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu2->popup(mapToGlobal(at)); });
 
-    // The client area is 794 by 576 pixels below the menu bar.
-    setFixedSize(794, 576 + MainMenu->sizeHint().height());
-    CentreOnScreen(this);
+    // The client area is 794 by 576 pixels below the menu bar, centred on
+    // the screen, unless the window had another size or place when the
+    // program last ended. It can be resized and maximized.
+    resize(794, 576 + MainMenu->sizeHint().height());
+    setMinimumSize(480, 360);
+    if (!WindowLayout::restoreGeometry(this))
+        CentreOnScreen(this);
 
     // Dragged by any free spot of its client area, and kept on the screen
     // after every move.
@@ -158,6 +165,8 @@ TMainForm::TMainForm(QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // The window's size, place and column widths for the next run.
+    WindowLayout::save(this, Table());
     // Stop accepting dropped files.
     setAcceptDrops(false);
     if (qApp)
@@ -269,7 +278,8 @@ void TMainForm::CreateMenus()
     mnuSaveAs = Item(mnuFile, "mnuSaveAs", QStringLiteral("Сохранить как..."), K(Qt::CTRL | Qt::ALT | Qt::Key_S), imgSaveAs,
                      &SaveFileAs);
     mnuFile->addSeparator();
-    mnuFileSettings = Item(mnuFile, "mnuFileSettings", QStringLiteral("Параметры файла"), K(Qt::Key_F11), imgFileSettings);
+    mnuFileSettings = Item(mnuFile, "mnuFileSettings", QStringLiteral("Параметры файла"), K(Qt::Key_F11), imgFileSettings,
+                           Hook(FileSettingsDialog));
     mnuExit = Item(mnuFile, "mnuExit", QStringLiteral("Выход"), K(Qt::CTRL | Qt::Key_X), imgExit, [this] { ExitClick(); });
 
     mnuTable = topMenu("mnuTable", QStringLiteral("Таблица"));
@@ -356,10 +366,11 @@ void TMainForm::CreateMenus()
     mnuService = topMenu("mnuService", QStringLiteral("Сервис"));
     mnuAppSettings = Item(mnuService, "mnuAppSettings", QStringLiteral("Настройка"), K(Qt::Key_F12), imgSettings,
                           Hook(SettingsDialog));
-    mnuAppTools = Item(mnuService, "mnuAppTools", QStringLiteral("Параметры"), K(Qt::SHIFT | Qt::Key_F12), imgTools);
+    mnuAppTools = Item(mnuService, "mnuAppTools", QStringLiteral("Параметры"), K(Qt::SHIFT | Qt::Key_F12), imgTools,
+                       Hook(SettingsDialog));
 
     mnuHelp = topMenu("mnuHelp", QStringLiteral("Справка"));
-    mnuHTMLHelp = Item(mnuHelp, "mnuHTMLHelp", QStringLiteral("Справка"), K(Qt::Key_F1), imgHelp);
+    mnuHTMLHelp = Item(mnuHelp, "mnuHTMLHelp", QStringLiteral("Справка"), K(Qt::Key_F1), imgHelp, Hook(HelpWindow));
     mnuAbout = Item(mnuHelp, "mnuAbout", QStringLiteral("О программе"), K(Qt::SHIFT | Qt::Key_F1), imgAbout,
                     [this] { AboutClick(); });
 }
@@ -716,6 +727,17 @@ void TMainForm::DropFiles(const QStringList &fileNames)
 }
 
 // ---- window -------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The column widths of the last run, once the windows' creation has
+    // loaded the files of the command line and the settings.
+    if (!m_layoutRestored) {
+        m_layoutRestored = true;
+        WindowLayout::restoreColumnWidths(Table());
+    }
+}
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {

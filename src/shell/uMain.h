@@ -104,6 +104,8 @@ public:
     std::function<void()> CutRecord, CopyRecord, PasteRecord, ClipboardWindow;
     std::function<void()> SettingsDialog; // TSettingsForm, modal
     std::function<void()> DuplicatesDialog; // TDuplicatesForm, modal
+    std::function<void()> FileSettingsDialog; // TFileSettingsForm, modal, on the current file
+    std::function<void()> HelpWindow;         // THelpForm, modeless
 
     // ---- commands with work of the window's own ----
     void ExitClick();                     // the exit dialog
@@ -133,6 +135,7 @@ public:
     QString StatusText() const;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -160,6 +163,7 @@ private:
     QString m_hint;
     QStringList m_moveHints; // the move items' own hints, while a filter replaces them
     bool m_dropping = false;
+    bool m_layoutRestored = false;
 };
 
 // The main window, once created; nullptr before and after.

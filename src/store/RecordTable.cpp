@@ -83,17 +83,21 @@ CharWidths &widthsFor(const QFont &font)
 
 int TextWidth(const QString &text, const QFont &font) { return widthsFor(font).width(text); }
 
+int WidestText(const StringGrid &grid, int column)
+{
+    CharWidths &widths = widthsFor(grid.font());
+    int widest = 0;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        widest = qMax(widest, widths.width(grid.cell(column, r)));
+    return widest;
+}
+
 void FitColumns()
 {
     BusyCursor busy;
     StringGrid &grid = Table();
-    CharWidths &widths = widthsFor(grid.font());
-    for (int c = 0; c < grid.colCount(); ++c) {
-        int widest = 0;
-        for (int r = 0; r < grid.rowCount(); ++r)
-            widest = qMax(widest, widths.width(grid.cell(c, r)));
-        grid.setColWidth(c, widest + 5);
-    }
+    for (int c = 0; c < grid.colCount(); ++c)
+        grid.setColWidth(c, WidestText(grid, c) + 5);
 }
 
 namespace {

@@ -41,6 +41,9 @@ void RenumberRows();
 void FitColumns();
 // Width in pixels of text in font, measured character by character.
 int TextWidth(const QString &text, const QFont &font);
+// Width in pixels of the widest text of a column of grid, title included,
+// in the grid's font, measured as TextWidth measures.
+int WidestText(const StringGrid &grid, int column);
 
 // Swap the current record with the one above / below, through a TEntry; the
 // selection follows the moved record.

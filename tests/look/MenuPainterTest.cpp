@@ -242,11 +242,10 @@ TEST_F(MenuPainterTest, MenuWithoutImagesHas22HighItemsAndA26PixelGutter)
 TEST_F(MenuPainterTest, MeasureTakesMinimaAndImageWidth)
 {
     TMenuItem item = PopupItem(u"Ab");
-    const int t = QFontMetrics(painter.Font).horizontalAdvance(QStringLiteral("AbCtrl+S"));
-    item.ShortCut = u"Ctrl+S";
+    const int t = QFontMetrics(painter.Font).horizontalAdvance(QStringLiteral("Ab"));
     int width = 0, height = 0;
     painter.MeasureItem(item, width, height);
-    EXPECT_EQ(width, t + 39) << "caption and shortcut measured as one text";
+    EXPECT_EQ(width, t + 39);
     painter.MinWidth = 300;
     painter.MinHeight = 30;
     painter.MeasureItem(item, width, height);
@@ -263,6 +262,49 @@ TEST_F(MenuPainterTest, MeasureTakesMinimaAndImageWidth)
     EXPECT_EQ(width, 32 + t + 15);
     EXPECT_EQ(height, 28);
 }
+
+// A caption and its shortcut, drawn in an item of the measured width, keep
+// at least MenuShortcutGap pixels of empty item between them.
+struct GapCase {
+    const char16_t *caption;
+    const char16_t *shortCut;
+    bool withImages;
+    TOwnerDrawState state;
+};
+
+class ShortcutGapTest : public MenuPainterTest, public ::testing::WithParamInterface<GapCase>
+{
+};
+
+TEST_P(ShortcutGapTest, CaptionAndShortcutKeepTheirGap)
+{
+    const GapCase &c = GetParam();
+    TMenuItem item = PopupItem(c.caption, c.withImages, false);
+    item.ShortCut = c.shortCut;
+    int width = 0, height = 0;
+    painter.MeasureItem(item, width, height, c.state);
+    const QRect rect(0, 0, width, height);
+    const QImage whole = RenderItem(painter, item, rect, c.state);
+    TMenuItem captionOnly = item;
+    captionOnly.ShortCut = {};
+    const QImage caption = RenderItem(painter, captionOnly, rect, c.state);
+
+    auto isText = [](QColor colour) { return colour.red() < 160 && colour.red() == colour.green() && colour.green() == colour.blue(); };
+    const QRect captionInk = BoundsOf(caption, isText);
+    ASSERT_FALSE(captionInk.isNull());
+    const QRect shortCutInk = BoundsOf(whole, isText, QRect(captionInk.right() + 1, 0, width - captionInk.right() - 1, height));
+    ASSERT_FALSE(shortCutInk.isNull()) << "the shortcut is drawn right of the caption";
+    EXPECT_GE(shortCutInk.left() - captionInk.right() - 1, MenuShortcutGap);
+    // The shortcut still ends inside the item.
+    EXPECT_LT(shortCutInk.right(), width - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ShortcutGapTest,
+    ::testing::Values(GapCase{u"Сохранить как...", u"Ctrl+Alt+S", true, {}},
+                      GapCase{u"Стереть все", u"Ctrl+Del", true, {}},
+                      GapCase{u"Изменить...", u"Alt+BkSp", false, {}},
+                      GapCase{u"Печать Б.Д.", u"Ctrl+P", true, {odDefault}}));
 
 struct SeparatorCase {
     bool withImages;

@@ -1,6 +1,7 @@
 #include "platform/StringGridView.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <memory>
 #include <QSignalSpy>
 #include <QTest>
@@ -155,4 +156,77 @@ TEST(StringGrid, TheCurrentRowIsOnlyEverARowBelowTheTitles)
     }
     grid->removeRows(2, 2); // the current row goes: it moves up to what is left
     EXPECT_EQ(grid->row(), 1);
+}
+
+namespace {
+
+// The columns of Image between left and right (inclusive) that hold a pixel
+// of this colour, within rows top .. bottom.
+QList<int> InkColumns(const QImage &image, const QRect &within, const QColor &colour)
+{
+    QList<int> columns;
+    for (int x = within.left(); x <= within.right(); ++x)
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            if (QColor(image.pixel(x, y)) == colour) {
+                columns.append(x);
+                break;
+            }
+    return columns;
+}
+
+} // namespace
+
+// The title of the number column sits in the top-left corner: it is drawn in
+// the grid's text colour like the other titles, and whole.
+TEST(StringGridView, TheCornerTitleIsWholeAndInTheGridsTextColour)
+{
+    StringGrid grid(3);
+    grid.setRowCount(3);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    grid.setFont(font);
+    grid.setCell(0, 0, QStringLiteral("№ п/п"));
+    grid.setCell(1, 0, QStringLiteral("Ф.И.О."));
+    grid.setCell(0, 1, QStringLiteral("1"));
+    grid.setCell(0, 2, QStringLiteral("2"));
+    const QFontMetrics fm(font);
+    grid.setColWidth(0, fm.horizontalAdvance(QStringLiteral("№ п/п")) + 5);
+    grid.setColWidth(1, 120);
+    const QColor text(0, 83, 208);
+    StringGridView view(&grid);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, Qt::white);
+    view.setPalette(palette);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage shot = view.grab().toImage();
+
+    const int headerHeight = view.horizontalHeader()->height();
+    const int numberWidth = view.verticalHeader()->width();
+    const QRect corner(view.frameWidth(), view.frameWidth(), numberWidth, headerHeight);
+    const QList<int> ink = InkColumns(shot, corner.adjusted(0, 0, -1, -1), text);
+    ASSERT_FALSE(ink.isEmpty()) << "the corner's title is in the text colour";
+
+    // The same title drawn freely in the same font: as many inked columns,
+    // the first of them as far from the left edge as in the corner.
+    QImage free(200, 40, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    {
+        QPainter p(&free);
+        p.setFont(font);
+        p.setPen(text);
+        p.drawText(QRect(20, 0, 180, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("№ п/п"));
+    }
+    const QList<int> freeInk = InkColumns(free, free.rect(), text);
+    ASSERT_FALSE(freeInk.isEmpty());
+    EXPECT_EQ(ink.size(), freeInk.size()) << "no column of the title is cut off";
+    EXPECT_EQ(ink.first() - corner.left(), freeInk.first() - 20 + 2) << "the title starts 2 pixels in";
+    EXPECT_LE(ink.last(), corner.right());
+
+    // The titles of the other columns are in the same colour.
+    const QRect title(corner.right() + 1, corner.top(), 120, headerHeight);
+    EXPECT_FALSE(InkColumns(shot, title.adjusted(0, 0, -1, -1), text).isEmpty());
 }

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <numeric>
+
 namespace {
 
 class ResultsWindowTest : public ProgramFixture
@@ -72,6 +74,62 @@ TEST_F(ResultsWindowTest, AnEmptyWindowHasTheTitlesAndOneBlankRow)
     for (int c = 0; c < 4; ++c)
         widths.append(view->horizontalHeader()->sectionSize(c));
     EXPECT_EQ(widths, (QList<int>{64, 129, 129, 129, 129}));
+}
+
+// The field columns' widths as the grid shows them.
+QList<int> FieldWidths(const StringGridView *view)
+{
+    QList<int> widths;
+    for (int c = 0; c < FieldCount; ++c)
+        widths.append(view->horizontalHeader()->sectionSize(c));
+    return widths;
+}
+
+int Sum(const QList<int> &widths) { return std::accumulate(widths.begin(), widths.end(), 0); }
+
+TEST_F(ResultsWindowTest, ColumnsFitTheirLongestTextsWithinTheWindow)
+{
+    const QFont font = form->ResultTable->font();
+    const QString address = QStringLiteral("Санкт-Петербург, Невский 28");
+    const QString note = QStringLiteral("Коллега по работе");
+    Table().setCell(AddressColumn, 2, address);
+    Table().setCell(NoteColumn, 3, note);
+    form->ClearR();
+    form->AddRows({1, 2, 3});
+    const int room = form->ColumnRoom();
+    EXPECT_GT(room, 0);
+    EXPECT_LT(room, 625 - 64);
+    ASSERT_GT(TextWidth(address, font) + 5, 129);
+    ASSERT_LT(TextWidth(address, font) + 5, room - 3 * 129);
+    QList<int> widths = FieldWidths(form->ResultView);
+    // The long address whole; the short columns keep their first widths.
+    EXPECT_EQ(widths[AddressColumn - 1], std::max(129, TextWidth(address, font) + 5));
+    EXPECT_EQ(widths[FIOColumn - 1], 129);
+    EXPECT_EQ(widths[TelColumn - 1], 129);
+    EXPECT_LE(Sum(widths), room);
+
+    // Texts too long for the window: the widest columns share what the
+    // others leave, and every column stays on screen.
+    const QString wide(100, QLatin1Char('W'));
+    Table().setCell(FIOColumn, 1, wide);
+    Table().setCell(AddressColumn, 1, wide);
+    Table().setCell(NoteColumn, 1, wide);
+    form->ClearR();
+    form->AddRows({1, 2, 3});
+    widths = FieldWidths(form->ResultView);
+    // The telephones keep their own width, not the first one.
+    int telephones = 0;
+    for (int r = 0; r <= 3; ++r)
+        telephones = std::max(telephones, TextWidth(Table().cell(TelColumn, r), font));
+    ASSERT_LT(telephones + 5, 129);
+    EXPECT_EQ(widths[TelColumn - 1], telephones + 5);
+    EXPECT_LE(Sum(widths), room);
+    EXPECT_GE(Sum(widths), room - 3);
+    EXPECT_LE(std::abs(widths[FIOColumn - 1] - widths[NoteColumn - 1]), 1);
+
+    // A new search starts from the first widths again.
+    form->ClearR();
+    EXPECT_EQ(FieldWidths(form->ResultView), QList<int>({129, 129, 129, 129}));
 }
 
 TEST_F(ResultsWindowTest, HitsGoAboveTheBlankLastRowAndClearREmptiesTheGrid)

@@ -3,10 +3,13 @@
 // close request and keeping the window on the screen.
 #include "ShellFixture.h"
 
+#include "look/DialogDrag.h"
 #include "look/FormLook.h"
 #include "look/Office2003Menus.h"
 #include "platform/StringGridView.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowLayout.h"
+#include "settings/SettingsFile.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
 #include "shell/Startup.h"
@@ -14,11 +17,14 @@
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "support/ProgramState.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
+#include <QSettings>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
@@ -281,11 +287,12 @@ TEST_F(MainWindowTest, WindowHasItsCaptionSizeAndParts)
     EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Varnel [ТЕСТОВАЯ ВЕРСИЯ]"));
     EXPECT_EQ(HintOf(MainForm), QStringLiteral("Главное окно приложения"));
     EXPECT_EQ(HintOf(MainForm->TableView()), QStringLiteral("Таблица данных"));
-    // Client area below the menu bar: 794 by 576, fixed.
+    // Client area below the menu bar: 794 by 576 at first; it can be resized
+    // and maximized.
     EXPECT_EQ(MainForm->width(), 794);
     EXPECT_EQ(MainForm->height() - MainForm->MainMenu->height(), 576);
-    EXPECT_EQ(MainForm->minimumSize(), MainForm->maximumSize());
-    EXPECT_FALSE(MainForm->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_NE(MainForm->minimumSize(), MainForm->maximumSize());
+    EXPECT_TRUE(MainForm->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(MainForm->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(MainForm->StandardToolBar->height(), 30);
     EXPECT_EQ(MainForm->OfficeToolBar->height(), 30);
@@ -295,6 +302,112 @@ TEST_F(MainWindowTest, WindowHasItsCaptionSizeAndParts)
     EXPECT_FALSE(MainForm->Memo1->isVisible());
     EXPECT_EQ(MainForm->TableView()->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_TRUE(MainForm->acceptDrops());
+}
+
+// The sum of the grid's shown section widths.
+int SectionsWidth(const StringGridView *view)
+{
+    int sum = 0;
+    for (int i = 0; i < view->horizontalHeader()->count(); ++i)
+        if (!view->isColumnHidden(i))
+            sum += view->horizontalHeader()->sectionSize(i);
+    return sum;
+}
+
+TEST_F(MainWindowTest, TheGridTakesTheWindowsRoomAndItsLastColumnStretches)
+{
+    StringGridView *view = MainForm->TableView();
+    const QSize before = view->size();
+    const int lower = MainForm->height() - 560;
+    MainForm->resize(780, 560);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->width(), 780);
+    EXPECT_EQ(view->height(), before.height() - lower);
+    // The columns end at the grid's right edge; the grid keeps the fitted
+    // width of the last column.
+    EXPECT_EQ(SectionsWidth(view), view->viewport()->width());
+    const int fittedNote = Table().colWidth(NoteColumn);
+    EXPECT_LT(fittedNote, view->horizontalHeader()->sectionSize(NoteColumn - 1));
+
+    // A note wider than the room: fitting still makes every text whole and
+    // the grid scrolls.
+    PutRecords({{"Иванов", "Москва", "123", QString(90, QLatin1Char('W'))}});
+    const int wide = Table().colWidth(NoteColumn);
+    EXPECT_GT(wide, view->viewport()->width());
+    EXPECT_EQ(view->horizontalHeader()->sectionSize(NoteColumn - 1), wide);
+
+    // A column the user drags wider takes room from the stretched last one.
+    PutRecords({});
+    const int noteBefore = view->horizontalHeader()->sectionSize(NoteColumn - 1);
+    const int dragged = Table().colWidth(AddressColumn) + 40;
+    view->horizontalHeader()->resizeSection(AddressColumn - 1, dragged);
+    EXPECT_EQ(Table().colWidth(AddressColumn), dragged);
+    EXPECT_EQ(view->horizontalHeader()->sectionSize(NoteColumn - 1), noteBefore - 40);
+    EXPECT_EQ(SectionsWidth(view), view->viewport()->width());
+
+    MainForm->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(MainForm->isMaximized());
+    EXPECT_EQ(SectionsWidth(view), view->viewport()->width());
+}
+
+TEST_F(MainWindowTest, SizePlaceAndColumnWidthsSurviveARestart)
+{
+    ASSERT_FALSE(QFile::exists(WindowLayout::filePath()));
+    MainForm->resize(700, 500);
+    MainForm->move(30, 40);
+    QCoreApplication::processEvents();
+    MainForm->TableView()->horizontalHeader()->resizeSection(AddressColumn - 1, 250); // dragged by the user
+    const QList<int> widths = {Table().colWidth(0), Table().colWidth(1), 250, Table().colWidth(3), Table().colWidth(4)};
+
+    DestroyForms();
+    ASSERT_TRUE(QFile::exists(WindowLayout::filePath())) << "kept in the configuration folder";
+    EXPECT_TRUE(WindowLayout::filePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Varnel/")));
+    EXPECT_NE(WindowLayout::filePath(), SettingsFilePath());
+    // The next run's creation fits the columns afresh; the saved widths come
+    // back as the window shows.
+    CreateForms();
+    EXPECT_NE(Table().colWidth(AddressColumn), 250);
+    MainForm->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainForm->size(), QSize(700, 500));
+    EXPECT_EQ(MainForm->pos(), QPoint(30, 40));
+    QApplication::setActiveWindow(MainForm);
+    for (int c = 0; c < TableColumns; ++c)
+        EXPECT_EQ(Table().colWidth(c), widths[c]) << c;
+
+    // Maximized at the end of a run: maximized at the start of the next.
+    MainForm->showMaximized();
+    QCoreApplication::processEvents();
+    DestroyForms();
+    CreateForms();
+    MainForm->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(MainForm->isMaximized());
+}
+
+TEST_F(MainWindowTest, AnUnreadableLayoutLeavesTheFirstSizeAndTheFittedWidths)
+{
+    const QList<int> fitted = {Table().colWidth(0), Table().colWidth(1), Table().colWidth(2), Table().colWidth(3),
+                               Table().colWidth(4)};
+    DestroyForms();
+    for (const char *widths : {"64,129,129", "64,129,abc,129,129", "64,129,0,129,129", "64,129,99999,129,129"}) {
+        {
+            QSettings layout(WindowLayout::filePath(), QSettings::IniFormat);
+            layout.clear();
+            layout.setValue(QStringLiteral("MainWindow/Geometry"), QByteArray("not a geometry"));
+            layout.setValue(QStringLiteral("MainWindow/ColumnWidths"), QString::fromLatin1(widths));
+        }
+        CreateForms();
+        MainForm->show();
+        EXPECT_EQ(MainForm->width(), 794) << widths;
+        for (int c = 0; c < TableColumns; ++c)
+            EXPECT_EQ(Table().colWidth(c), fitted[c]) << widths << " column " << c;
+        DestroyForms();
+        QFile::remove(WindowLayout::filePath());
+    }
+    CreateForms();
+    MainForm->show();
 }
 
 TEST_F(MainWindowTest, CreationWritesTitlesStateAndNumbersAndTheEditHint)
@@ -483,7 +596,10 @@ TEST_F(MainWindowTest, DeleteHandsTheCurrentRowToTheDeleteDialog)
 
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowDoNothing)
 {
-    for (QAction *action : {MainForm->mnuFileSettings, MainForm->mnuHTMLHelp})
+    MainForm->FileSettingsDialog = {};
+    MainForm->HelpWindow = {};
+    MainForm->SettingsDialog = {};
+    for (QAction *action : {MainForm->mnuFileSettings, MainForm->mnuHTMLHelp, MainForm->mnuAppTools})
         action->trigger();
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_TRUE(Modal::takeLog().isEmpty());
@@ -632,6 +748,20 @@ TEST_P(KeepOnScreen, WindowIsBroughtBackAfterAMove)
     const QRect frame = MainForm->frameGeometry();
     EXPECT_EQ(frame.left(), c.left < 0 ? c.screen.width() - frame.width() : c.left);
     EXPECT_EQ(frame.top(), c.top < 0 ? c.screen.height() - frame.height() : c.top);
+}
+
+TEST_F(MainWindowTest, AMaximizedWindowIsLeftWhereTheWindowSystemPutIt)
+{
+    MainForm->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(MainForm->isMaximized());
+    const QPoint placed = MainForm->frameGeometry().topLeft();
+    // A screen smaller than the window would push an ordinary window left and up.
+    SystemInfo::setScreenSizeForTesting(QSize(320, 240));
+    KeepFormOnScreen(MainForm);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainForm->frameGeometry().topLeft(), placed);
+    EXPECT_TRUE(MainForm->isMaximized());
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, KeepOnScreen,

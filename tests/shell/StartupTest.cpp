@@ -15,6 +15,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QTranslator>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTest>
+#include <clocale>
 #include <QTemporaryDir>
 
 namespace {
@@ -179,8 +185,41 @@ TEST(Translations, QtsOwnDialogsSpeakRussian)
     ASSERT_NE(translator, nullptr);
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Перейти к:"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    // What the system's translations lack, the program gives.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"), QStringLiteral("Папка"));
     QCoreApplication::removeTranslator(translator);
     delete translator;
+}
+
+// The test program sets the locale as the program does, before its
+// application object, and runs under LC_ALL=C.UTF-8.
+TEST(Translations, QtsFileDialogWritesSizesAndDatesInRussianWhateverTheEnvironment)
+{
+    EXPECT_EQ(QLocale().language(), QLocale::Russian);
+    EXPECT_EQ(QLocale::system().language(), QLocale::Russian);
+    // The C library keeps the environment's locale.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty())
+        EXPECT_EQ(QByteArray(setlocale(LC_ALL, nullptr)), all);
+
+    QTemporaryDir folder;
+    QFile book(folder.filePath("book.vdb"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(book.resize(2020008));
+    book.close();
+    QFileDialog dialog(nullptr, QString(), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    QModelIndex file;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        file = model->index(book.fileName());
+        return file.isValid() && !model->data(file.siblingAtColumn(1)).toString().isEmpty();
+    }));
+    const QString size = model->data(file.siblingAtColumn(1)).toString();
+    const QString date = model->data(file.siblingAtColumn(3)).toString();
+    EXPECT_TRUE(size.startsWith(QStringLiteral("1,93"))) << size;
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$")).match(date).hasMatch()) << date;
 }
 
 TEST_F(StartupTest, SecondCopyShowsItsErrorFirstAndOpensNoWindow)

@@ -2,6 +2,7 @@
 
 #include "platform/Collation.h"
 #include "platform/ModuleLoader.h"
+#include "platform/WindowLayout.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
 #include "settings/SettingsFile.h"
@@ -59,6 +60,8 @@ void ResetProgramState()
     UsePrivateConfigFolder();
     UsePrivateStateFolder();
     WriteSettingsFile(SettingsFilePath(), TSettings{});
+    // No window layout: the main window opens at its first size and place.
+    QFile::remove(WindowLayout::filePath());
 }
 
 void SetRecords(const QList<QStringList> &records)
