@@ -1,5 +1,6 @@
 #include "office/OfficeFiles.h"
 
+#include "look/FormLook.h"
 #include "platform/FileNames.h"
 
 #include <QPalette>
@@ -58,7 +59,7 @@ QString TargetFileName(const QList<TFileType> &types, const QString &fileName, c
 QPixmap OfficePicture(const QString &name)
 {
     InitOfficeResources();
-    return QPixmap(QStringLiteral(":/office/pictures/%1.png").arg(name));
+    return QPixmap::fromImage(ReadPng(QStringLiteral(":/office/pictures/%1.png").arg(name)));
 }
 
 void GreyDisabledText(QWidget *form)

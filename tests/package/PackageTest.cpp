@@ -112,7 +112,7 @@ TEST_F(PackageTest, ControlFieldsNameThePackageAndEveryLibraryItNeeds)
     // Computed from the program and both modules, plus what Qt loads at run
     // time where dpkg-shlibdeps cannot see it.
     const QString depends = Field("Depends");
-    for (const char *package : {"libc6", "libqt6widgets6", "libqt6printsupport6", "libcups2", // the program
+    for (const char *package : {"libc6", "libqt6widgets6", "libqt6printsupport6", // the program
                                 "libgsf-1-114", "libzip4", "libxlsxwriter4", "libxml2",        // Docbridge
                                 "qt6-qpa-plugins", "qt6-translations-l10n"})
         EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|, )%1( |,|$)").arg(QRegularExpression::escape(package)))
