@@ -5,10 +5,6 @@
 
 #include <QAction>
 #include <QPalette>
-#include <QIconEngine>
-#include <QImageReader>
-#include <QPainter>
-#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -42,71 +38,6 @@ void storeHint(QObject *object, const QString &hint, bool whole)
 
 } // namespace
 
-QImage ReadPng(const QString &resource)
-{
-    QImageReader reader(resource, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-namespace {
-
-QIcon PngIcon(const QString &resource) { return QIcon(QPixmap::fromImage(ReadPng(resource))); }
-
-// An image of the list, read from the resources the first time something
-// draws it or asks for its sizes: the images of menus and hidden windows
-// cost nothing at start-up.
-class LazyPngIconEngine : public QIconEngine
-{
-public:
-    explicit LazyPngIconEngine(QString resource)
-        : m_resource(std::move(resource))
-    {
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return loaded().pixmap(size, scale, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().availableSizes(mode, state);
-    }
-    bool isNull() override { return loaded().isNull(); }
-    QString key() const override { return QStringLiteral("VarnelLazyPng"); }
-    QIconEngine *clone() const override
-    {
-        auto *copy = new LazyPngIconEngine(m_resource);
-        copy->m_icon = m_icon;
-        return copy;
-    }
-
-private:
-    const QIcon &loaded()
-    {
-        if (m_icon.isNull())
-            m_icon = PngIcon(m_resource);
-        return m_icon;
-    }
-
-    QString m_resource;
-    QIcon m_icon;
-};
-
-} // namespace
-
 QIcon ImageList1(int index)
 {
     InitVarnelResources();
@@ -114,14 +45,14 @@ QIcon ImageList1(int index)
     if (index < 0 || index >= ImageCount)
         return QIcon();
     if (images[index].isNull())
-        images[index] = QIcon(new LazyPngIconEngine(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ImageFiles[index]))));
+        images[index] = QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ImageFiles[index])));
     return images[index];
 }
 
 QIcon ApplicationIcon()
 {
     InitVarnelResources();
-    static QIcon icon(PngIcon(QStringLiteral(":/icons/varnel.png")));
+    static QIcon icon(QStringLiteral(":/icons/varnel.png"));
     return icon;
 }
 

@@ -6,7 +6,6 @@
 
 #include <QFont>
 #include <QIcon>
-#include <QImage>
 #include <QString>
 
 class QAction;
@@ -20,11 +19,6 @@ enum TImageIndex {
     imgDelete, imgCut, imgCopy, imgPaste, imgBuffer, imgView, imgDown, imgUp, imgSettings, imgTools, imgHelp,
     imgAbout, ImageCount
 };
-// One of the program's PNG resources, read as PNG only: the image reader
-// then skips its search through every image plugin, which it loads one by
-// one (milliseconds at every start).
-QImage ReadPng(const QString &resource);
-
 // ImageList1: one image of the list (a null icon for an index outside it).
 QIcon ImageList1(int index);
 // The application's icon.

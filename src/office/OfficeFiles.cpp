@@ -1,6 +1,5 @@
 #include "office/OfficeFiles.h"
 
-#include "look/FormLook.h"
 #include "platform/FileNames.h"
 
 #include <QPalette>
@@ -59,7 +58,7 @@ QString TargetFileName(const QList<TFileType> &types, const QString &fileName, c
 QPixmap OfficePicture(const QString &name)
 {
     InitOfficeResources();
-    return QPixmap::fromImage(ReadPng(QStringLiteral(":/office/pictures/%1.png").arg(name)));
+    return QPixmap(QStringLiteral(":/office/pictures/%1.png").arg(name));
 }
 
 void GreyDisabledText(QWidget *form)

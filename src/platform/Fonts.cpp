@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include <QFile>
+#include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
 
@@ -40,15 +41,25 @@ void registerProgramFonts()
         {"Tahoma", {"tahoma.ttf", "tahomabd.ttf"}},
         {"MS Sans Serif", {"ms_sans_serif.ttf", nullptr}},
     };
+    const auto fontFile = [](const char *file) { return wineFontDirectory() + QLatin1Char('/') + QLatin1String(file); };
     for (const Family &family : families) {
         if (fontconfigHasFamily(family.name))
             continue;
         for (const char *file : family.files) {
-            if (!file)
-                continue;
-            const QByteArray path = QFile::encodeName(wineFontDirectory() + QLatin1Char('/') + QLatin1String(file));
-            if (QFile::exists(QString::fromLocal8Bit(path)))
-                FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(path.constData()));
+            if (file && QFile::exists(fontFile(file)))
+                FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(QFile::encodeName(fontFile(file)).constData()));
+        }
+    }
+    // Where Qt had read the font list already (a platform theme that asked
+    // for a font while the application object was made), it learns of them
+    // as its own application fonts. Otherwise this is the first reading of
+    // the list, which the first text drawn would have done anyway.
+    for (const Family &family : families) {
+        if (QFontDatabase::hasFamily(QLatin1String(family.name)))
+            continue;
+        for (const char *file : family.files) {
+            if (file && QFile::exists(fontFile(file)))
+                QFontDatabase::addApplicationFont(fontFile(file));
         }
     }
 }
