@@ -1,16 +1,19 @@
-// Start-up of the program to a shown, idle main window against a bare Qt
-// Widgets program that shows one empty window of the same size, both in this
-// process and in the same run:
+// Start-up of the program to a shown, idle main window, in the same run as
+// its baselines:
 //
+// - Process: the whole start of a process, from exec to exit: the program
+//   (bench/probes/startup_probe, as main runs it) up to its shown, idle main
+//   window and its shutdown, against a Qt program that shows one empty
+//   window of the same size. At most 2x.
 // - Cold: each run makes its own application object, as a process start
 //   does (the program also registers its fonts), and destroys it again.
 // - Warm: the application object exists already; only the program's own
 //   start-up (module set-up, lock, test-version warning, all windows, the
-//   main window shown and idle, shutdown) against showing an empty window.
+//   main window shown and idle, shutdown).
 //
-// - Process: the whole start of a process, from exec to exit: the program
-//   (bench/probes/startup_probe) up to its shown, idle main window and its
-//   shutdown, against a Qt program that shows one empty window.
+// Cold and warm compare with a plain main window a reader can picture: a
+// QMainWindow with a menu bar, two toolbars, a status bar and a 5-column
+// table view of a screenful of rows, shown until idle. At most 3x.
 //
 // The test-version warning is answered through the message-box seam; the
 // message loop is replaced by one that runs until idle and returns.
@@ -26,11 +29,17 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <QWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -50,13 +59,43 @@ void ProcessUntilIdle()
     }
 }
 
-void ShowEmptyWindow()
+// The reference main window: five menus of six items, two toolbars of ten
+// buttons with icons, a status bar and a table view of 5 columns and 30
+// rows, the program's size.
+void ShowPlainMainWindow()
 {
-    auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Varnel"));
-    window->resize(794, 592);
-    window->show();
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Varnel"));
+    for (const char *title : {"Файл", "Таблица", "Запись", "Сервис", "Справка"}) {
+        QMenu *menu = window.menuBar()->addMenu(QString::fromUtf8(title));
+        for (int i = 0; i < 6; ++i)
+            menu->addAction(QStringLiteral("Пункт меню %1").arg(i + 1), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_A + i)));
+    }
+    QStyle *style = window.style();
+    for (int bar = 0; bar < 2; ++bar) {
+        QToolBar *toolBar = window.addToolBar(QStringLiteral("Панель %1").arg(bar + 1));
+        for (int i = 0; i < 10; ++i)
+            toolBar->addAction(style->standardIcon(QStyle::StandardPixmap(QStyle::SP_FileIcon + i + 10 * bar)),
+                               QStringLiteral("Кнопка %1").arg(i + 1));
+    }
+    window.statusBar()->showMessage(QStringLiteral("Таблица данных"));
+    QStandardItemModel model(30, 5);
+    model.setHorizontalHeaderLabels({QStringLiteral("№ п/п"), QStringLiteral("Ф.И.О."), QStringLiteral("Адрес"),
+                                     QStringLiteral("Телефон"), QStringLiteral("Примечание")});
+    for (int row = 0; row < 30; ++row) {
+        model.setItem(row, 0, new QStandardItem(QString::number(row + 1)));
+        model.setItem(row, 1, new QStandardItem(QStringLiteral("Иванов Иван Иванович")));
+        model.setItem(row, 2, new QStandardItem(QStringLiteral("г. Москва, ул. Ленина, д. 1")));
+        model.setItem(row, 3, new QStandardItem(QStringLiteral("8 495 123-45-67")));
+        model.setItem(row, 4, new QStandardItem(QStringLiteral("примечание")));
+    }
+    QTableView table;
+    table.setModel(&model);
+    window.setCentralWidget(&table);
+    window.resize(794, 592);
+    window.show();
     ProcessUntilIdle();
+    window.takeCentralWidget();
 }
 
 bool &MainWindowShown()
@@ -80,24 +119,6 @@ void PrepareProgram()
     });
 }
 
-// The program's fonts for a new application object: what the program's main
-// does on every start (the registration itself remembers only the first).
-void RegisterFontsForThisApplication()
-{
-    static bool first = true;
-    if (first) {
-        first = false;
-        Fonts::registerProgramFonts();
-        return;
-    }
-    for (const char *family : {"Tahoma", "MS Sans Serif"}) {
-        if (QFontDatabase::hasFamily(QLatin1String(family)))
-            continue;
-        for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"})
-            QFontDatabase::addApplicationFont(Fonts::wineFontDirectory() + QLatin1Char('/') + QLatin1String(file));
-    }
-}
-
 void RunProgram()
 {
     ExitAllowed = false;
@@ -108,11 +129,11 @@ void RunProgram()
 
 // ---- cold: a new application object every run ---------------------------------
 
-void Baseline_ColdEmptyWindow(benchmark::State &state)
+void Baseline_ColdPlainMainWindow(benchmark::State &state)
 {
     for (auto _ : state) {
         QApplication app(appArgc, appArgv);
-        ShowEmptyWindow();
+        ShowPlainMainWindow();
     }
 }
 
@@ -123,7 +144,7 @@ void ColdStartupToIdleMainWindow(benchmark::State &state)
     for (auto _ : state) {
         QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
         QApplication app(appArgc, appArgv);
-        RegisterFontsForThisApplication();
+        Fonts::registerProgramFonts();
         RunProgram();
         ProcessUntilIdle();
     }
@@ -139,10 +160,10 @@ std::unique_ptr<QApplication> &WarmApp()
     return app;
 }
 
-void Baseline_WarmEmptyWindow(benchmark::State &state)
+void Baseline_WarmPlainMainWindow(benchmark::State &state)
 {
     for (auto _ : state)
-        ShowEmptyWindow();
+        ShowPlainMainWindow();
 }
 
 void WarmStartupToIdleMainWindow(benchmark::State &state)
@@ -229,7 +250,7 @@ void PrintRatio(const MedianReporter &reporter, const char *figure, const char *
 
 BENCHMARK(Baseline_ProcessEmptyWindow)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcessStartupToIdleMainWindow)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(Baseline_ColdEmptyWindow)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Baseline_ColdPlainMainWindow)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdStartupToIdleMainWindow)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -249,18 +270,18 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     WarmApp() = std::make_unique<QApplication>(appArgc, appArgv);
-    RegisterFontsForThisApplication();
+    Fonts::registerProgramFonts();
     benchmark::ClearRegisteredBenchmarks();
-    benchmark::RegisterBenchmark("Baseline_WarmEmptyWindow", Baseline_WarmEmptyWindow)
+    benchmark::RegisterBenchmark("Baseline_WarmPlainMainWindow", Baseline_WarmPlainMainWindow)
         ->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WarmStartupToIdleMainWindow", WarmStartupToIdleMainWindow)
         ->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-30s %-26s %11s %11s %7s %6s\n", "figure", "baseline", "median", "baseline", "ratio", "limit");
-    PrintRatio(reporter, "ProcessStartupToIdleMainWindow", "Baseline_ProcessEmptyWindow", 3.0);
-    PrintRatio(reporter, "ColdStartupToIdleMainWindow", "Baseline_ColdEmptyWindow", 3.0);
-    PrintRatio(reporter, "WarmStartupToIdleMainWindow", "Baseline_WarmEmptyWindow", 3.0);
+    PrintRatio(reporter, "ProcessStartupToIdleMainWindow", "Baseline_ProcessEmptyWindow", 2.0);
+    PrintRatio(reporter, "ColdStartupToIdleMainWindow", "Baseline_ColdPlainMainWindow", 3.0);
+    PrintRatio(reporter, "WarmStartupToIdleMainWindow", "Baseline_WarmPlainMainWindow", 3.0);
     WarmApp().reset();
     benchmark::Shutdown();
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/FileCommands.h"
 #include "shell/Startup.h"
+#include "shell/Translations.h"
 #include "shell/uMain.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     Fonts::registerProgramFonts();
+    LoadQtTranslations();
     if (argc > 1)
         SingleInstance::setLockDirectory(QString::fromLocal8Bit(argv[1]));
     Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));

@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 namespace {
 
@@ -20,6 +21,29 @@ TestState &test()
 {
     static TestState state;
     return state;
+}
+
+// What CUPS said about the last request of this thread, through the copy of
+// libcups that Qt's print plugin brought into the process; without it no
+// job went to CUPS. The program does not link libcups itself: loading it
+// and what it needs costs every start a few milliseconds.
+QString cupsError()
+{
+    void *cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups)
+        return QString();
+    using LastError = ipp_status_t (*)();
+    using LastErrorString = const char *(*)();
+    const auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
+    const auto lastErrorString = reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+    QString error;
+    if (lastError && lastError() >= IPP_STATUS_ERROR_BAD_REQUEST) {
+        error = lastErrorString ? QString::fromUtf8(lastErrorString()) : QString();
+        if (error.isEmpty())
+            error = QStringLiteral("Ошибка системы печати");
+    }
+    dlclose(cups);
+    return error;
 }
 
 QString printerStateError(const QPrinter &printer)
@@ -78,11 +102,7 @@ QString PrintJobs::end(QPrinter &printer, QPainter &painter)
     if (error.isEmpty() && native) {
         // The job went to CUPS as the painter ended; what CUPS said about it
         // is its last error.
-        if (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST) {
-            error = QString::fromUtf8(cupsLastErrorString());
-            if (error.isEmpty())
-                error = QStringLiteral("Ошибка системы печати");
-        }
+        error = cupsError();
     }
     if (error.isEmpty() && !ended)
         error = QStringLiteral("Принтер не принял задание");

@@ -35,6 +35,12 @@ std::unique_ptr<SingleInstance> &instanceLock()
     return lock;
 }
 
+// A name in double quotes: that file is loaded and the command line ends.
+bool IsQuotedName(const QString &parameter)
+{
+    return parameter.size() >= 2 && parameter.startsWith(QLatin1Char('"')) && parameter.endsWith(QLatin1Char('"'));
+}
+
 std::function<void()> &messageLoop()
 {
     static std::function<void()> loop;
@@ -79,12 +85,38 @@ bool IsAlreadyRunning()
 
 void ReleaseInstanceLock() { instanceLock().reset(); }
 
+std::optional<QString> ConsoleAnswer(const QStringList &parameters)
+{
+    for (const QString &parameter : parameters) {
+        if (IsQuotedName(parameter))
+            break;
+        if (parameter == QLatin1String("--version"))
+            return QStringLiteral("Varnel " VARNEL_VERSION "\n");
+        if (parameter == QLatin1String("--help"))
+            return QStringLiteral(
+                "Использование: varnel [ФАЙЛ.vdb]... ['\"ИМЯ ФАЙЛА\"'] [?]\n"
+                "Varnel: адресная книга, таблица записей в файле .vdb.\n"
+                "\n"
+                "  ФАЙЛ.vdb        открыть этот файл записей\n"
+                "  \"ИМЯ ФАЙЛА\"     имя в двойных кавычках (в оболочке - внутри одинарных)\n"
+                "                  открывает этот файл; параметры после него не читаются\n"
+                "  ?               показать окно со справкой о командной строке\n"
+                "  --help          показать эту справку и выйти\n"
+                "  --version       показать версию программы и выйти\n"
+                "\n"
+                "Настройки: $XDG_CONFIG_HOME/Varnel (по умолчанию ~/.config/Varnel).\n"
+                "Резервные копии: $XDG_STATE_HOME/Varnel (по умолчанию ~/.local/state/Varnel).\n"
+                "Подробнее: man varnel.\n");
+    }
+    return std::nullopt;
+}
+
 void ProcessCommandLine() { ProcessCommandLine(CommandLineParameters()); }
 
 void ProcessCommandLine(const QStringList &parameters)
 {
     for (const QString &parameter : parameters) {
-        if (parameter.size() >= 2 && parameter.startsWith(QLatin1Char('"')) && parameter.endsWith(QLatin1Char('"'))) {
+        if (IsQuotedName(parameter)) {
             LoadBookFile(parameter.mid(1, parameter.size() - 2));
             return;
         }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 struct RecoveryCopy;
 struct RecoveryOwner;
@@ -25,6 +26,11 @@ void CheckScreen();
 bool IsAlreadyRunning();
 // Drops this run's lock (tests, and the end of a run in-process).
 void ReleaseInstanceLock();
+
+// What --help or --version among the parameters prints on standard output
+// before any window exists (the program then ends); nothing for any other
+// command line. A name in double quotes ends the command line here too.
+std::optional<QString> ConsoleAnswer(const QStringList &parameters);
 
 // Loads the files named on the command line; "?" shows the help text.
 void ProcessCommandLine();

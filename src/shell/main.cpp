@@ -5,6 +5,7 @@
 #include "shell/Translations.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -33,6 +34,14 @@ public:
 
 int main(int argc, char **argv)
 {
+    // --help and --version answer on the console, without a window or a display.
+    QStringList console;
+    for (int i = 1; i < argc; ++i)
+        console.append(QString::fromLocal8Bit(argv[i]));
+    if (const auto answer = ConsoleAnswer(console)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     UseRussianLocale();
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     VarnelApplication app(argc, argv);

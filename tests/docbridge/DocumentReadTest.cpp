@@ -203,7 +203,7 @@ Para cell(std::u16string text, bool compressed = false)
 Para rowMark()
 {
     Para p;
-    p.text = u"\x07";
+    p.text.push_back(u'\x07');
     p.inTable = true;
     p.ttp = true;
     return p;
@@ -301,7 +301,8 @@ TEST(Word6, EightBitTextInTheDocumentsCodePage)
     put32(wd, 0x18, 0x300);
     put32(wd, 0x1C, 0x300 + std::uint32_t(text.size()));
     put32(wd, 0x34, std::uint32_t(text.size()));
-    wd.insert(wd.end(), text.begin(), text.end());
+    for (const char c : text)
+        wd.push_back(std::uint8_t(c));
     std::string error;
     auto doc = docbridge::openWordStreams(wd, {}, error);
     ASSERT_TRUE(doc) << error;
@@ -347,8 +348,11 @@ TEST(Rtf, WordsEscapesAndCodePages)
 
 TEST(Rtf, DeeplyNestedGroupsStillGiveTheirTable)
 {
-    const std::string src = "{\\rtf1\\ansicpg1251 " + std::string(200000, '{') + "\\intbl глубоко\\cell\\row"
-                            + std::string(200000, '}') + "}";
+    std::string src = "{\\rtf1\\ansicpg1251 ";
+    src.append(200000, '{');
+    src += "\\intbl глубоко\\cell\\row";
+    src.append(200000, '}');
+    src += '}';
     const std::string bytes = cp1251(src);
     std::string error;
     auto doc = docbridge::openRtf(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);

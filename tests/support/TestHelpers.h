@@ -29,5 +29,6 @@ private:
 // Runs work as a user without special rights, in a child process when the
 // tests run as root (who may read and write anywhere); returns work's
 // verdict. Failures inside work cannot reach the test: work reports them
-// in its result. Files and folders the work needs must be open to others.
+// in its result. The program's modules are there for the work wherever the
+// build is; other files and folders the work needs must be open to others.
 bool AsPlainUser(const std::function<bool()> &work);
