@@ -40,15 +40,19 @@ const Tables &tables()
 
 namespace Cp1251 {
 
+void decodeInto(const char *data, qsizetype length, QChar *out)
+{
+    const auto &map = tables().toUnicode;
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QChar(map[uchar(data[i])]);
+}
+
 QString decode(const char *data, qsizetype length)
 {
     if (!data || length <= 0)
         return {};
-    const auto &map = tables().toUnicode;
     QString out(length, Qt::Uninitialized);
-    QChar *dst = out.data();
-    for (qsizetype i = 0; i < length; ++i)
-        dst[i] = QChar(map[uchar(data[i])]);
+    decodeInto(data, length, out.data());
     return out;
 }
 

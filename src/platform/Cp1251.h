@@ -11,6 +11,8 @@ namespace Cp1251 {
 
 QString decode(QByteArrayView bytes);
 QString decode(const char *data, qsizetype length);
+// Decodes length bytes into out, which has room for length characters.
+void decodeInto(const char *data, qsizetype length, QChar *out);
 
 // Characters the code page lacks become '?'.
 QByteArray encode(QStringView text);

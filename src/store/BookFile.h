@@ -55,7 +55,8 @@ QString FieldText(const TField &field);
 // byte and the characters. The bytes behind the text are left as they were.
 void SetFieldText(TField &field, const QString &text);
 
-// The program-wide record block: all zeros at start and never cleared.
+// The program-wide record block: all zeros at start; a read clears what the
+// file does not hold.
 TBookFile &BookBlock();
 // The label byte every saved record file carries: 254 until the settings
 // say otherwise.
@@ -74,8 +75,9 @@ void SetBookLoadSteps(BookLoadSteps steps);
 // ---- the record file's bytes ----
 
 // Reading a record file into BookBlock: whether it opened, and whether a
-// whole block came in. A short file fills the front of the block and leaves
-// the rest as it was; bytes beyond the block are never looked at.
+// whole block came in. A short file fills the front of the block and the
+// rest of the block is cleared; bytes beyond the block are never looked at.
+// A file that does not open leaves the block as it was.
 struct BookReadResult {
     bool opened = false;
     bool whole = false;
