@@ -122,31 +122,31 @@ void OpenFile()
     CurrentFileName = chosen.fileName;
 }
 
-void SaveFile()
+SaveOutcome SaveFile()
 {
     if (FileIsOpen)
-        SaveBookFile(CurrentFileName);
-    else
-        SaveFileAs();
+        return SaveBookFile(CurrentFileName);
+    return SaveFileAs();
 }
 
-void SaveFileAs()
+SaveOutcome SaveFileAs()
 {
     const FileDialogResult chosen = FileDialogs::save(SaveDialogTitle(), SaveDialogFilter(), saveFilterIndex());
     if (!chosen.accepted)
-        return;
+        return SaveOutcome::Declined;
     saveFilterIndex() = chosen.filterIndex;
     switch (chosen.filterIndex) {
-    case VarnelFileType:
-        SaveBookFile(chosen.fileName);
+    case VarnelFileType: {
+        const SaveOutcome outcome = SaveBookFile(chosen.fileName);
         CurrentFileName = chosen.fileName;
         FileIsOpen = true;
-        break;
+        return outcome;
+    }
     default:
         // Every other type is written by the export of its kind.
         if (chosen.filterIndex >= WordFileType && chosen.filterIndex <= LastSaveFileType && SaveAsExport)
             SaveAsExport(chosen.filterIndex, chosen.fileName);
-        break;
+        return SaveOutcome::Saved;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/BookFile.h"
+
 #include <QString>
 #include <functional>
 
@@ -35,10 +37,11 @@ void NewFile();
 // it the current file (open only when the load succeeded).
 void OpenFile();
 // Save: into the current file, or Save As when none is open.
-void SaveFile();
+SaveOutcome SaveFile();
 // Save As: a record file (type 1) becomes the current file even when it could
-// not be written; the other types go to the export of that type.
-void SaveFileAs();
+// not be written; the other types go to the export of that type. A cancelled
+// file dialog is Declined; an export counts as Saved.
+SaveOutcome SaveFileAs();
 // Empties the table without a question; the current file stays.
 void ClearAll();
 

@@ -181,7 +181,7 @@ void TableToBlock()
     block.Modified = 0;
 }
 
-void SaveBookFile(const QString &name)
+SaveOutcome SaveBookFile(const QString &name)
 {
     const QString n = EnsureExtension(name, QStringLiteral(".vdb"));
     if (QFile::exists(n)) {
@@ -189,7 +189,7 @@ void SaveBookFile(const QString &name)
                                                    + QStringLiteral("Заменить его на новый?"),
                                                QStringLiteral("Подтверждение замены файла"));
         if (!replace)
-            return;
+            return SaveOutcome::Declined;
     }
     TableToBlock();
     const BookWriteResult written = WriteBookBlock(n);
@@ -202,6 +202,7 @@ void SaveBookFile(const QString &name)
         MessageBoxes::show(QStringLiteral("Не удалось записать данные в файл ") + n, QStringLiteral("Ошибка записи данных в файл"),
                            MsgIcon::Error);
     }
+    return written.created && written.written ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 BookWriteResult WriteBookBlock(const QString &fileName)

@@ -99,9 +99,12 @@ BookWriteResult WriteBookBlock(const QString &fileName);
 // Reads a record file into the table (".vdb" added when the name lacks it),
 // reporting every failure itself; true when the table now holds the file.
 bool LoadBookFile(const QString &name);
+// What a save came to: the file written, the replacement declined by the
+// user, or a file that could not be created or written (after its messages).
+enum class SaveOutcome { Saved, Declined, Failed };
 // Writes the table into a record file, asking before an existing file is
 // replaced. The old file stays whole when anything fails.
-void SaveBookFile(const QString &name);
+SaveOutcome SaveBookFile(const QString &name);
 
 void TableToBlock();
 // Copies BookBlock into the table under the progress window, then runs the
