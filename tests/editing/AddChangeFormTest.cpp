@@ -236,7 +236,8 @@ TEST_F(AddFormTest, AFullTableRefusesTheAddButStillSorts)
 TEST_F(AddFormTest, FieldsTakeOnlyWhatTheFileCanHoldAndComeBackAfterASaveAndALoad)
 {
     const QString fio = QString(99, QChar(u'Ё')) + QStringLiteral("Ж");
-    const QString address = QStringLiteral("<b>Дом & сад</b> | №5 «ёлка» €") + QString(70, QChar(u'ъ'));
+    // "中" is typed as "?", so one "ъ" fewer fits.
+    const QString address = QStringLiteral("<b>Дом & сад</b> | №5 «ёлка» ?€") + QString(69, QChar(u'ъ'));
     const QString tel = QString(100, QChar(u'7'));
     const QString note = QString(100, QChar(u'я'));
     ASSERT_EQ(address.size(), 100);
