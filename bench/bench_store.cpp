@@ -199,11 +199,11 @@ BENCHMARK(SaveFullTable)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benc
 int main(int argc, char **argv)
 {
     return BenchSupport::runBenchmarksWithRatios(argc, argv,
-                                                 {{"OpenFullFile", "Baseline_ReadDecode", 15.0},
+                                                 {{"OpenFullFile", "Baseline_ReadDecode", 6.0},
                                                   {"FitColumnsFullTable", "Baseline_ReadDecode", 4.0},
                                                   {"ProgressSteps20000", "Baseline_ReadDecode", 1.0},
                                                   {"SaveFullTable", "Baseline_BareWrite", 3.0},
-                                                  {"SaveFullTable", "Baseline_BareWriteFlushed", 3.0}});
+                                                  {"SaveFullTable", "Baseline_BareWriteFlushed", 1.5}});
 }
 
 namespace {
