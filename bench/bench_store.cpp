@@ -97,6 +97,23 @@ void OpenFullFile(benchmark::State &state)
         state.SkipWithError("the load showed messages");
 }
 
+// The open as the user sees it: the load, then the table's first paint of
+// the file in a window of the main window's size.
+void OpenAndPaintFullFile(benchmark::State &state)
+{
+    prepare();
+    StringGridView view(&Table());
+    view.resize(794, 495);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        LoadBookFile(fullFile());
+        view.viewport()->repaint();
+    }
+    if (!MessageBoxes::takeLog().isEmpty())
+        state.SkipWithError("the load showed messages");
+}
+
 void FitColumnsFullTable(benchmark::State &state)
 {
     prepare();
@@ -190,6 +207,7 @@ void MemoryOfFullTable(benchmark::State &state)
 BENCHMARK(MemoryOfFullTable)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_ReadDecode)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenFullFile)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndPaintFullFile)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(FitColumnsFullTable)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgressSteps20000)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_BareWrite)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -200,6 +218,7 @@ int main(int argc, char **argv)
 {
     return BenchSupport::runBenchmarksWithRatios(argc, argv,
                                                  {{"OpenFullFile", "Baseline_ReadDecode", 6.0},
+                                                  {"OpenAndPaintFullFile", "Baseline_ReadDecode", 12.0},
                                                   {"FitColumnsFullTable", "Baseline_ReadDecode", 4.0},
                                                   {"ProgressSteps20000", "Baseline_ReadDecode", 1.0},
                                                   {"SaveFullTable", "Baseline_BareWrite", 3.0},
