@@ -89,15 +89,20 @@ QString SaveFileTypeExtension(int fileType)
 
 void NewFile()
 {
+    // A save the user asked for that fails leaves the table as it is: it is
+    // in no file yet.
     if (FileIsOpen) {
-        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и создать новый?"), QStringLiteral("Создание файла")))
-            SaveBookFile(CurrentFileName);
-        else
+        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и создать новый?"), QStringLiteral("Создание файла"))) {
+            if (SaveBookFile(CurrentFileName) == SaveOutcome::Failed)
+                return;
+        } else {
             refusalMessage();
+        }
     } else if (Table().rowCount() > 2) {
         MessageBoxes::show(QStringLiteral("Файл не сохранен. Его необходимо сохранить!"), QStringLiteral("Файл не сохранен"),
                            MsgIcon::Warning);
-        SaveFileAs();
+        if (SaveFileAs() == SaveOutcome::Failed)
+            return;
         if (!FileIsOpen)
             refusalMessage();
     }
@@ -109,10 +114,12 @@ void NewFile()
 void OpenFile()
 {
     if (FileIsOpen) {
-        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и открыть новый?"), QStringLiteral("Открытие файла")))
-            SaveBookFile(CurrentFileName);
-        else
+        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и открыть новый?"), QStringLiteral("Открытие файла"))) {
+            if (SaveBookFile(CurrentFileName) == SaveOutcome::Failed)
+                return; // the table stays: it is in no file yet
+        } else {
             refusalMessage();
+        }
     }
     // A name without its ".vdb" is fine: the load adds it.
     const FileDialogResult chosen = FileDialogs::open(OpenDialogTitle(), OpenDialogFilter(), 1, OpenFor::AnyName);

@@ -31,10 +31,12 @@ enum SaveFileType {
 QString SaveFileTypeExtension(int fileType);
 
 // New: offers to save a table that belongs to a file or holds records, then
-// empties the table and forgets the current file, whatever was answered.
+// empties the table and forgets the current file, whatever was answered;
+// only a save that failed stops it (the table stays).
 void NewFile();
 // Open: offers to save the current file, asks for a name, loads it and makes
-// it the current file (open only when the load succeeded).
+// it the current file (open only when the load succeeded). A save that
+// failed stops it.
 void OpenFile();
 // Save: into the current file, or Save As when none is open.
 SaveOutcome SaveFile();

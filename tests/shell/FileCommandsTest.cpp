@@ -437,6 +437,28 @@ TEST_F(FileCommandsTest, ExitWithSavingStaysOpenWhenTheSaveFails)
     EXPECT_TRUE(ExitAllowed);
 }
 
+// New and Open after a save that failed: the table is in no file, so it stays.
+TEST_F(FileCommandsTest, NewAndOpenStopWhenTheSaveTheyOfferedFails)
+{
+    for (QAction *command : {MainForm->mnuCreate, MainForm->mnuOpen}) {
+        QTemporaryDir stick;
+        const QString name = stick.filePath(QStringLiteral("book"));
+        FileIsOpen = true;
+        CurrentFileName = name;
+        PutRecords(NewRecords);
+        ASSERT_TRUE(stick.remove());
+        MessageBoxes::setNextAnswer(MsgResult::Yes); // save it first
+        command->trigger();
+        const QStringList messages = takeMessages();
+        ASSERT_EQ(messages.size(), 3) << messages.join("\n").toStdString();
+        EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Ошибка создания файла: ")));
+        EXPECT_EQ(Records(), NewRecords);
+        EXPECT_TRUE(FileIsOpen);
+        EXPECT_EQ(CurrentFileName, name);
+        EXPECT_TRUE(FileDialogs::takeLog().isEmpty()); // Open asked for no other file
+    }
+}
+
 TEST_F(FileCommandsTest, ExitWithSavingAnUntitledTableEndsEvenWhenSaveAsIsCancelled)
 {
     PutRecords(NewRecords);
