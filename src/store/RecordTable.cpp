@@ -5,6 +5,7 @@
 #include "store/BookFile.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QHash>
 #include <cmath>
 #include <vector>
@@ -30,8 +31,18 @@ void RenumberRows()
 {
     StringGrid &grid = Table();
     grid.beginUpdate();
-    for (int i = 1; i < grid.rowCount(); ++i)
-        grid.setCell(NumberColumn, i, QString::number(i));
+    for (int i = 1; i < grid.rowCount(); ++i) {
+        // Most rows keep their number: those are left alone, without a new
+        // text for each.
+        char16_t digits[12];
+        int length = 0;
+        for (int n = i; n > 0; n /= 10)
+            digits[length++] = char16_t(u'0' + n % 10);
+        std::reverse(digits, digits + length);
+        const QStringView number(digits, length);
+        if (grid.cell(NumberColumn, i) != number)
+            grid.setCell(NumberColumn, i, number.toString());
+    }
     grid.endUpdate();
     FitColumns();
 }
