@@ -13,6 +13,7 @@
 #include "store/RecordTable.h"
 #include "varnel_abi.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
@@ -85,7 +86,29 @@ void OpenFullFile(benchmark::State &state)
     view.resize(794, 495);
     view.show();
     for (auto _ : state) {
+        // The table paints the file it shows once the program is back in its
+        // event loop; that paint belongs to the load before, not to this one.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
         LoadBookFile(fullFile());
+    }
+    if (!MessageBoxes::takeLog().isEmpty())
+        state.SkipWithError("the load showed messages");
+}
+
+// The open as the user sees it: the load, then the table's first paint of
+// the file in a window of the main window's size.
+void OpenAndPaintFullFile(benchmark::State &state)
+{
+    prepare();
+    StringGridView view(&Table());
+    view.resize(794, 495);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        LoadBookFile(fullFile());
+        view.viewport()->repaint();
     }
     if (!MessageBoxes::takeLog().isEmpty())
         state.SkipWithError("the load showed messages");
@@ -184,6 +207,7 @@ void MemoryOfFullTable(benchmark::State &state)
 BENCHMARK(MemoryOfFullTable)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_ReadDecode)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenFullFile)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndPaintFullFile)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(FitColumnsFullTable)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgressSteps20000)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline_BareWrite)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -193,11 +217,12 @@ BENCHMARK(SaveFullTable)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benc
 int main(int argc, char **argv)
 {
     return BenchSupport::runBenchmarksWithRatios(argc, argv,
-                                                 {{"OpenFullFile", "Baseline_ReadDecode", 15.0},
+                                                 {{"OpenFullFile", "Baseline_ReadDecode", 6.0},
+                                                  {"OpenAndPaintFullFile", "Baseline_ReadDecode", 12.0},
                                                   {"FitColumnsFullTable", "Baseline_ReadDecode", 4.0},
                                                   {"ProgressSteps20000", "Baseline_ReadDecode", 1.0},
                                                   {"SaveFullTable", "Baseline_BareWrite", 3.0},
-                                                  {"SaveFullTable", "Baseline_BareWriteFlushed", 3.0}});
+                                                  {"SaveFullTable", "Baseline_BareWriteFlushed", 1.5}});
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include "Cp1251.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -36,202 +35,13 @@ std::string upperCopy(std::string_view text)
     return out;
 }
 
-// ---- telephone numbers -------------------------------------------------
+bool isDigit(unsigned char c) { return classOf(c) == ByteClass::Digit; }
 
-// Words that introduce an extension, in capitals: "доб. 123", "ext. 12",
-// "x12", "вн. 45". Cyrillic entries are Windows-1251 bytes.
-const std::array<std::string_view, 10> kExtensionMarkers = {
-    "\xC4\xCE\xC1",                         // ДОБ
-    "\xC4\xCE\xC1\xC0\xC2",                 // ДОБАВ
-    "\xC4\xCE\xC1\xC0\xC2\xCE\xD7\xCD\xDB\xC9", // ДОБАВОЧНЫЙ
-    "\xC4\xCE\xCF",                         // ДОП
-    "\xC2\xCD",                             // ВН
-    "\xC2\xCD\xD3\xD2\xD0",                 // ВНУТР
-    "EXT",
-    "EXTENSION",
-    "X",
-    "\xD5",                                 // Х (the Cyrillic letter that looks like x)
-};
+bool isLetter(unsigned char c) { return classOf(c) == ByteClass::Letter; }
 
-bool isExtensionMarker(std::string_view letters)
+bool isBlankText(std::string_view text)
 {
-    const std::string upper = upperCopy(letters);
-    return std::find(kExtensionMarkers.begin(), kExtensionMarkers.end(), upper) != kExtensionMarkers.end();
-}
-
-// Words that say whose or what number it is, before or after it: "моб.
-// 8-916-123-45-67", "8 495 123 45 67 (раб.)", "тел./факс: 123-45-67".
-const std::array<std::string_view, 21> kPhoneLabels = {
-    "\xD2\xC5\xCB",                             // ТЕЛ
-    "\xD2\xC5\xCB\xC5\xD4\xCE\xCD",             // ТЕЛЕФОН
-    "\xCC\xCE\xC1",                             // МОБ
-    "\xCC\xCE\xC1\xC8\xCB",                     // МОБИЛ
-    "\xCC\xCE\xC1\xC8\xCB\xDC\xCD\xDB\xC9",     // МОБИЛЬНЫЙ
-    "\xD0\xC0\xC1",                             // РАБ
-    "\xD0\xC0\xC1\xCE\xD7\xC8\xC9",             // РАБОЧИЙ
-    "\xC4\xCE\xCC",                             // ДОМ
-    "\xC4\xCE\xCC\xC0\xD8\xCD\xC8\xC9",         // ДОМАШНИЙ
-    "\xD1\xCE\xD2",                             // СОТ
-    "\xD1\xCE\xD2\xCE\xC2\xDB\xC9",             // СОТОВЫЙ
-    "\xD4\xC0\xCA\xD1",                         // ФАКС
-    "TEL",
-    "PHONE",
-    "MOB",
-    "MOBILE",
-    "CELL",
-    "WORK",
-    "OFFICE",
-    "HOME",
-    "FAX",
-};
-
-bool isPhoneLabel(std::string_view letters)
-{
-    const std::string upper = upperCopy(letters);
-    return std::find(kPhoneLabels.begin(), kPhoneLabels.end(), upper) != kPhoneLabels.end();
-}
-
-// The dots, colons and blanks after a label or marker: "тел.: ", "доб. ".
-std::size_t skipDotsColonsBlanks(std::string_view tel, std::size_t j)
-{
-    while (j < tel.size()) {
-        const ByteClass next = classOf(static_cast<unsigned char>(tel[j]));
-        if (next != ByteClass::Dot && next != ByteClass::Colon && next != ByteClass::Blank)
-            break;
-        ++j;
-    }
-    return j;
-}
-
-// ---- full names ----------------------------------------------------------
-
-enum class TokenKind { Word, Connector, Framing, Bad };
-
-TokenKind classifyNameToken(std::string_view token)
-{
-    bool letter = false, onlyDashes = true, onlyFraming = true;
-    for (char ch : token) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        switch (classOf(c)) {
-        case ByteClass::Letter:
-            letter = true;
-            onlyDashes = onlyFraming = false;
-            break;
-        case ByteClass::Dash:
-            onlyFraming = false;
-            break;
-        case ByteClass::Apostrophe:
-        case ByteClass::Dot:
-            onlyDashes = onlyFraming = false;
-            break;
-        case ByteClass::Comma:
-        case ByteClass::Bracket:
-            onlyDashes = false;
-            break;
-        default:
-            return TokenKind::Bad;
-        }
-    }
-    if (letter)
-        return TokenKind::Word;
-    if (onlyDashes)
-        return TokenKind::Connector;
-    if (onlyFraming)
-        return TokenKind::Framing;
-    return TokenKind::Bad;
-}
-
-// Brackets, quotation marks and commas around a token: "(1980", "г.р.)", "№2,".
-std::string_view stripFraming(std::string_view token)
-{
-    auto framing = [](char ch) {
-        const ByteClass cls = classOf(static_cast<unsigned char>(ch));
-        return cls == ByteClass::Bracket || cls == ByteClass::Comma;
-    };
-    while (!token.empty() && framing(token.front()))
-        token.remove_prefix(1);
-    while (!token.empty() && framing(token.back()))
-        token.remove_suffix(1);
-    return token;
-}
-
-bool isDigit(char ch) { return classOf(static_cast<unsigned char>(ch)) == ByteClass::Digit; }
-
-bool allDigits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
-}
-
-// A number that tells namesakes apart: "№2", "№ 12", "(№3)". Gives the
-// count of tokens it takes, 0 when tokens[k] does not start one.
-std::size_t matchNumberSign(const std::vector<std::string_view> &tokens, std::size_t k)
-{
-    auto numberPart = [](std::string_view token) {
-        token = stripFraming(token);
-        while (!token.empty() && token.back() == '.')
-            token.remove_suffix(1);
-        return stripFraming(token);
-    };
-    std::string_view core = numberPart(tokens[k]);
-    if (core.empty() || classOf(static_cast<unsigned char>(core.front())) != ByteClass::NumberSign)
-        return 0;
-    core.remove_prefix(1);
-    if (!core.empty())
-        return allDigits(core) ? 1 : 0;
-    return k + 1 < tokens.size() && allDigits(numberPart(tokens[k + 1])) ? 2 : 0;
-}
-
-// Appends the capitals of a token made of letters and dots only ("г.р."
-// adds "ГР"); false when the token holds anything else.
-bool appendMarkerLetters(std::string_view token, std::string &letters)
-{
-    for (char ch : token) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        const ByteClass cls = classOf(c);
-        if (cls == ByteClass::Letter)
-            letters += static_cast<char>(upperOf(c));
-        else if (cls != ByteClass::Dot)
-            return false;
-    }
-    return true;
-}
-
-// What may follow a year of birth, without its dots and blanks, in capitals.
-const std::array<std::string_view, 4> kBirthMarkers = {
-    "\xC3\xD0",                                             // ГР (г.р., г. р.)
-    "\xC3\xD0\xCE\xC6\xC4",                                 // ГРОЖД (г. рожд.)
-    "\xC3\xD0\xCE\xC6\xC4\xC5\xCD\xC8\xDF",                 // ГРОЖДЕНИЯ (г. рождения)
-    "\xC3\xCE\xC4\xC0\xD0\xCE\xC6\xC4\xC5\xCD\xC8\xDF",     // ГОДАРОЖДЕНИЯ (года рождения)
-};
-
-bool isBirthMarker(std::string_view letters)
-{
-    return std::find(kBirthMarkers.begin(), kBirthMarkers.end(), letters) != kBirthMarkers.end();
-}
-
-// A year of birth with its marker: "1980 г.р.", "1980г.р.", "(1980 г. р.)",
-// "1980 года рождения". The year has four digits and begins with 18, 19 or
-// 20. Gives the count of tokens it takes, 0 when tokens[k] does not start one.
-std::size_t matchBirthYear(const std::vector<std::string_view> &tokens, std::size_t k)
-{
-    const std::string_view core = stripFraming(tokens[k]);
-    const std::size_t digits = static_cast<std::size_t>(
-        std::find_if_not(core.begin(), core.end(), isDigit) - core.begin());
-    if (digits != 4 || !(core.substr(0, 2) == "18" || core.substr(0, 2) == "19" || core.substr(0, 2) == "20"))
-        return 0;
-    std::string letters;
-    if (!appendMarkerLetters(core.substr(4), letters))
-        return 0;
-    if (isBirthMarker(letters))
-        return 1;
-    // The marker may be spread over the next two tokens: "г. р.".
-    for (std::size_t used = 1; used <= 2 && k + used < tokens.size(); ++used) {
-        if (!appendMarkerLetters(stripFraming(tokens[k + used]), letters))
-            return 0;
-        if (isBirthMarker(letters))
-            return used + 1;
-    }
-    return 0;
+    return std::all_of(text.begin(), text.end(), [](char ch) { return isBlank(static_cast<unsigned char>(ch)); });
 }
 
 } // namespace
@@ -257,10 +67,7 @@ Namestore Namestore::parse(std::string_view content)
         const std::string entry = normalize(line);
         if (entry.empty() || entry.front() == '#')
             continue;
-        if (entry.find(' ') == std::string::npos)
-            store.words.insert(entry);
-        else
-            store.names.insert(entry);
+        store.names.insert(entry);
     }
     return store;
 }
@@ -289,110 +96,31 @@ Namestore Namestore::read(const std::string &path)
 
 bool isAcceptablePhone(std::string_view tel)
 {
-    int digits = 0;
-    bool anything = false;
-    std::size_t i = 0;
-    while (i < tel.size()) {
-        const unsigned char c = static_cast<unsigned char>(tel[i]);
-        const ByteClass cls = classOf(c);
-        if (cls != ByteClass::Blank)
-            anything = true;
-        switch (cls) {
-        case ByteClass::Digit:
-            ++digits;
-            ++i;
-            continue;
-        case ByteClass::Blank:
-        case ByteClass::Dash:
-        case ByteClass::Dot:
-        case ByteClass::Plus:
-        case ByteClass::Slash:
-        case ByteClass::Comma:
-        case ByteClass::Semicolon:
-            ++i;
-            continue;
-        case ByteClass::Bracket:
-            if (c != '(' && c != ')')
-                return false;
-            ++i;
-            continue;
-        case ByteClass::Letter:
-        case ByteClass::Hash:
-        case ByteClass::Asterisk: {
-            std::size_t j = i + 1;
-            if (cls == ByteClass::Letter) {
-                while (j < tel.size() && classOf(static_cast<unsigned char>(tel[j])) == ByteClass::Letter)
-                    ++j;
-                const std::string_view word = tel.substr(i, j - i);
-                if (isPhoneLabel(word)) {
-                    // A label, with its dot and colon: "тел.: ", "(раб.)".
-                    i = skipDotsColonsBlanks(tel, j);
-                    continue;
-                }
-                if (!isExtensionMarker(word))
-                    return false;
-            }
-            // An extension: a marker after a number, then its digits.
-            if (digits == 0)
-                return false;
-            j = skipDotsColonsBlanks(tel, j);
-            if (j >= tel.size() || classOf(static_cast<unsigned char>(tel[j])) != ByteClass::Digit)
-                return false;
-            i = j;
-            continue;
-        }
-        default:
-            return false;
-        }
+    // A number may stand among words and signs ("8-919-123-45-67 (дочь)",
+    // "22-33-44 вечером", "Такси 777"): two digits in a row make it one.
+    for (std::size_t i = 1; i < tel.size(); ++i) {
+        if (isDigit(static_cast<unsigned char>(tel[i])) && isDigit(static_cast<unsigned char>(tel[i - 1])))
+            return true;
     }
     // A blank field is a record without a telephone.
-    return !anything || digits >= 2;
+    return isBlankText(tel);
+}
+
+bool isAcceptedWithoutList(std::string_view fio)
+{
+    // A person, a firm or a service: any letter makes it a name, whatever
+    // digits, signs or words stand with it ("Аптека 36,6").
+    for (char ch : fio) {
+        if (isLetter(static_cast<unsigned char>(ch)))
+            return true;
+    }
+    // A blank field is a record without a name (a sort leaves one space).
+    return isBlankText(fio);
 }
 
 bool isAcceptableName(std::string_view fio, const Namestore &store)
 {
-    const std::vector<std::string_view> tokens = splitAtBlanks(fio);
-    if (tokens.empty())
-        return true;
-    if (!store.names.empty() && store.names.count(Namestore::normalize(fio)))
-        return true;
-
-    int words = 0;
-    std::size_t k = 0;
-    while (k < tokens.size()) {
-        switch (classifyNameToken(tokens[k])) {
-        case TokenKind::Word:
-            ++words;
-            ++k;
-            continue;
-        case TokenKind::Connector:
-            // "Иванов - Петров": a dash between two parts of a name.
-            if (k == 0 || k + 1 == tokens.size())
-                return false;
-            ++k;
-            continue;
-        case TokenKind::Framing:
-            ++k;
-            continue;
-        case TokenKind::Bad:
-            break;
-        }
-        // After a name: a number among namesakes or a year of birth
-        // ("Иванов №2", "Иванов Иван Иванович, 1980 г.р.").
-        if (words > 0) {
-            std::size_t used = matchNumberSign(tokens, k);
-            if (used == 0)
-                used = matchBirthYear(tokens, k);
-            if (used > 0) {
-                k += used;
-                continue;
-            }
-        }
-        if (!store.words.count(upperCopy(tokens[k])))
-            return false;
-        ++k;
-    }
-    return words > 0;
+    return isAcceptedWithoutList(fio) || (!store.names.empty() && store.names.count(Namestore::normalize(fio)) > 0);
 }
 
 int compareAlphabetically(std::string_view a, std::string_view b)

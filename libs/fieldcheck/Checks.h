@@ -7,10 +7,9 @@
 
 namespace fieldcheck {
 
-// Words and whole names that the user's list adds to what the rules accept.
+// The texts without a letter that the user's list accepts as full names.
 struct Namestore {
-    std::unordered_set<std::string> words; // normalised, without blanks
-    std::unordered_set<std::string> names; // normalised, with blanks
+    std::unordered_set<std::string> names; // normalised
 
     // Capitals, blanks folded to one space, no blanks at either end.
     static std::string normalize(std::string_view text);
@@ -20,7 +19,11 @@ struct Namestore {
     static Namestore parse(std::string_view content);
 };
 
+// Blank, or two digits in a row anywhere in the text.
 bool isAcceptablePhone(std::string_view tel);
+// Blank, or a letter anywhere in the text: the list is not needed then.
+bool isAcceptedWithoutList(std::string_view fio);
+// What isAcceptedWithoutList accepts, and the texts the list holds.
 bool isAcceptableName(std::string_view fio, const Namestore &store);
 
 // -1, 0, 1 as a comes before, equals or follows b in the module's order.

@@ -106,7 +106,11 @@ VARNEL_EXPORT uint8_t CorrectTelephoneNumber(const char *tel, int32_t telLength)
 VARNEL_EXPORT uint8_t CorrectFIOString(const char *fio, int32_t fioLength,
                                        const char *listName, int32_t listNameLength)
 {
-    return isAcceptableName(view(fio, fioLength), namestore(view(listName, listNameLength))) ? 1 : 0;
+    const std::string_view name = view(fio, fioLength);
+    // Most names hold a letter; only the others are looked up in the list.
+    if (isAcceptedWithoutList(name))
+        return 1;
+    return isAcceptableName(name, namestore(view(listName, listNameLength))) ? 1 : 0;
 }
 
 VARNEL_EXPORT VarnelText UpString(const char *text, int32_t length, uint8_t flag)

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 TDelForm *DelForm = nullptr;
 
@@ -57,6 +58,7 @@ TDelForm::TDelForm(QWidget *parent)
     Number->setGeometry(8, top + 22, 121, 21);
     Number->setMaxLength(4);
     SetHint(Number, QStringLiteral("Номер удаляемой записи"));
+    connect(Number, &QLineEdit::textChanged, this, &TDelForm::NumberChange);
     NumberLabel = new QLabel(QStringLiteral("Номер записи:"), this);
     NumberLabel->setObjectName(QStringLiteral("NumberLabel"));
     NumberLabel->setGeometry(8, top + 8, 121, 14);
@@ -143,9 +145,28 @@ void TDelForm::FormClose()
 void TDelForm::ScrollChange()
 {
     const int position = Scroll->value();
-    PreView->clear();
     Number->setText(QString::number(position));
-    PreView->setPlainText(QStringLiteral("Ф.И.О. удаляемой записи:\n") + Table().cell(FIOColumn, position));
+    ShowPreview(position);
+}
+
+void TDelForm::NumberChange()
+{
+    // The preview and the scroll bar follow the number as typed; the text
+    // itself stays as the user wrote it.
+    const std::optional<int> row = ReadRecordNumber(Number->text());
+    ShowPreview(row.value_or(0));
+    if (row && *row >= Scroll->minimum() && *row <= Scroll->maximum()) {
+        const QSignalBlocker quiet(Scroll);
+        Scroll->setValue(*row);
+    }
+}
+
+void TDelForm::ShowPreview(int row)
+{
+    if (IsRecordRow(row))
+        PreView->setPlainText(QStringLiteral("Ф.И.О. удаляемой записи:\n") + Table().cell(FIOColumn, row));
+    else
+        PreView->clear();
 }
 
 void TDelForm::ExitClick()

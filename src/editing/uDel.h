@@ -16,9 +16,10 @@ class QScrollBar;
 class TOffice2003Menu;
 class TXPLabel;
 
-// The delete dialog: a record number typed or picked with the scroll bar
-// (which previews the record's full name), questions, the repair of a
-// mistyped number, DeleteEntry and the automatic sort.
+// The delete dialog: a record number typed or picked with the scroll bar,
+// a preview of the full name of the record that number names (what is shown
+// is what is deleted), questions, the repair of a mistyped number,
+// DeleteEntry and the automatic sort.
 class TDelForm : public TFormDialog
 {
     Q_OBJECT
@@ -46,12 +47,16 @@ public:
     void ExitClick();
     void N3Click();
     void ScrollChange();
+    void NumberChange();
 
 protected:
     void FormShow() override;
     void FormClose() override;
 
 private:
+    // The full name of the record row, or nothing when row names no record.
+    void ShowPreview(int row);
+
     std::unique_ptr<TOffice2003Menu> m_painter;
 };
 

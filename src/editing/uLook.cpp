@@ -75,7 +75,10 @@ TLookForm::TLookForm(QWidget *parent)
         value->SetForegroundColor(note ? QColor(255, 0, 255) : QColor(255, 0, 0));
         value->SetBackgroundColor(MoneyGreen());
         value->SetCaption(QString());
-        value->move(130, 11);
+        // Room for the dots of "Ё" above the font's ascent; the text's
+        // baseline stays where the font's ascent puts it.
+        value->SetFullAscent(true);
+        value->move(130, 11 - value->MarkRoom());
         *values[i] = value;
     }
 

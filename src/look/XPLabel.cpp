@@ -22,7 +22,24 @@ QSize TXPLabel::AutoSizeFor() const
     // The caption as written, measured as one line.
     const QFontMetrics fm(font());
     const int width = m_caption.isEmpty() ? 0 : fm.horizontalAdvance(m_caption);
-    return QSize(width + m_offset, fm.height() + m_offset);
+    return QSize(width + m_offset, fm.height() + m_offset + MarkRoom());
+}
+
+int TXPLabel::MarkRoom() const
+{
+    if (!m_fullAscent)
+        return 0;
+    const QFontMetrics fm(font());
+    // The tallest marks of the code page's capitals, above the baseline.
+    const int top = fm.boundingRect(QStringLiteral("ЁЙЇÅ")).top();
+    return qMax(0, -top - fm.ascent());
+}
+
+void TXPLabel::SetFullAscent(bool full)
+{
+    m_fullAscent = full;
+    AdjustBounds();
+    update();
 }
 
 void TXPLabel::AdjustBounds()
@@ -108,7 +125,7 @@ void TXPLabel::paintEvent(QPaintEvent *)
     canvas.setFont(font());
     canvas.setBackgroundMode(Qt::TransparentMode);
     const int shift = m_alignment == caRight ? m_offset : m_alignment == caCenter ? m_offset / 2 : 0;
-    const QRect captionRect = rect().translated(-shift, 0);
+    const QRect captionRect = rect().translated(-shift, MarkRoom());
     // The shadow's rectangle is the caption's, moved by Offset right and
     // down, so the shadow sits Offset pixels off the caption in every
     // alignment.

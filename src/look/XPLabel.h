@@ -44,6 +44,15 @@ public:
     // key; for captions that show record data.
     bool ShowAccelChar() const { return m_showAccelChar; }
     void SetShowAccelChar(bool show);
+    // True: the label is as tall as the font's full ascent, the marks above
+    // capitals ("Ё", "Й") included, where a font's ascent leaves them out;
+    // the caption moves down by that room. False (a new label): the font's
+    // ascent.
+    bool FullAscent() const { return m_fullAscent; }
+    void SetFullAscent(bool full);
+    // The pixels the marks above capitals rise beyond the font's ascent; 0
+    // unless FullAscent.
+    int MarkRoom() const;
 
     // The pop-up menu shown on a context click (not owned).
     QMenu *PopupMenu() const { return m_popupMenu; }
@@ -79,6 +88,7 @@ private:
     QColor m_background{16, 28, 136};
     int m_offset = 1;
     bool m_showAccelChar = true;
+    bool m_fullAscent = false;
     int m_accessKeyId = 0;
     bool m_pressed = false;
     QPointer<QMenu> m_popupMenu;

@@ -5,28 +5,59 @@
 
 #include <cstring>
 
+namespace {
+
+// A text in Windows-1251 for one call; a field's text needs no allocation.
+class EncodedText
+{
+public:
+    explicit EncodedText(const QString &text)
+    {
+        if (text.size() <= qsizetype(sizeof m_small)) {
+            m_data = m_small;
+            m_size = Cp1251::encodeInto(text, m_small, qsizetype(sizeof m_small));
+        } else {
+            m_large = Cp1251::encode(text);
+            m_data = m_large.constData();
+            m_size = m_large.size();
+        }
+    }
+    const char *data() const { return m_data; }
+    int32_t size() const { return int32_t(m_size); }
+
+private:
+    char m_small[256];
+    QByteArray m_large;
+    const char *m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
+} // namespace
+
 FieldcheckLibrary::FieldcheckLibrary()
     : m_module(libraryName())
+    , m_correctTel(m_module.symbol("CorrectTelephoneNumber"))
+    , m_correctFio(m_module.symbol("CorrectFIOString"))
 {
 }
 
 bool FieldcheckLibrary::CorrectTelephoneNumber(const QString &tel) const
 {
-    auto fn = m_module.resolve<CorrectTelephoneNumberFn>("CorrectTelephoneNumber");
+    const auto fn = reinterpret_cast<CorrectTelephoneNumberFn>(m_correctTel);
     if (!fn)
         return true;
-    const QByteArray bytes = Cp1251::encode(tel);
-    return fn(bytes.constData(), int32_t(bytes.size())) != 0;
+    const EncodedText bytes(tel);
+    return fn(bytes.data(), bytes.size()) != 0;
 }
 
 bool FieldcheckLibrary::CorrectFIOString(const QString &fio, const QString &listName) const
 {
-    auto fn = m_module.resolve<CorrectFIOStringFn>("CorrectFIOString");
+    const auto fn = reinterpret_cast<CorrectFIOStringFn>(m_correctFio);
     if (!fn)
         return true;
-    const QByteArray bytes = Cp1251::encode(fio);
-    const QByteArray list = Cp1251::encode(listName);
-    return fn(bytes.constData(), int32_t(bytes.size()), list.constData(), int32_t(list.size())) != 0;
+    const EncodedText bytes(fio);
+    const EncodedText list(listName);
+    return fn(bytes.data(), bytes.size(), list.data(), list.size()) != 0;
 }
 
 QString FieldcheckLibrary::UpString(const QString &text, bool flag) const

@@ -47,4 +47,8 @@ public:
 
 private:
     Module m_module;
+    // The two checks, looked up once: the check pass calls them for every
+    // record of a full table.
+    void *m_correctTel = nullptr;
+    void *m_correctFio = nullptr;
 };

@@ -40,15 +40,19 @@ const Tables &tables()
 
 namespace Cp1251 {
 
+void decodeInto(const char *data, qsizetype length, QChar *out)
+{
+    const auto &map = tables().toUnicode;
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QChar(map[uchar(data[i])]);
+}
+
 QString decode(const char *data, qsizetype length)
 {
     if (!data || length <= 0)
         return {};
-    const auto &map = tables().toUnicode;
     QString out(length, Qt::Uninitialized);
-    QChar *dst = out.data();
-    for (qsizetype i = 0; i < length; ++i)
-        dst[i] = QChar(map[uchar(data[i])]);
+    decodeInto(data, length, out.data());
     return out;
 }
 
@@ -79,6 +83,55 @@ bool canEncode(QStringView text)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// The stand-in of a character the code page lacks; nullptr: "?".
+const char16_t *standInFor(char32_t c)
+{
+    switch (c) {
+    case 0x20BD: // the rouble sign
+        return u"руб.";
+    case 0x2000: case 0x2001: case 0x2002: case 0x2003: case 0x2004: case 0x2005:
+    case 0x2006: case 0x2007: case 0x2008: case 0x2009: case 0x200A: case 0x202F:
+    case 0x205F: case 0x3000: // en, em, thin and the other typographic spaces
+        return u" ";
+    case 0x2010: case 0x2011: case 0x2012: case 0x2043: case 0x2212: case 0xFE63: case 0xFF0D: // hyphens, minus
+        return u"-";
+    case 0x200B: case 0x200C: case 0x200D: case 0x200E: case 0x200F: case 0x2060: case 0xFEFF:
+        return u""; // zero-width spaces, joiners and direction marks show nothing
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString withStandIns(QStringView text)
+{
+    if (canEncode(text))
+        return text.toString();
+    // A letter and its accent typed or pasted apart make one character.
+    const QString composed = text.toString().normalized(QString::NormalizationForm_C);
+    const auto &back = tables().fromUnicode;
+    QString out;
+    out.reserve(composed.size());
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const QChar ch = composed.at(i);
+        if (back[ch.unicode()] != '?' || ch == QLatin1Char('?')) {
+            out.append(ch);
+            continue;
+        }
+        char32_t code = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(ch, composed.at(++i));
+        if (const char16_t *standIn = standInFor(code))
+            out.append(QStringView(standIn));
+        else
+            out.append(QLatin1Char('?'));
+    }
+    return out;
 }
 
 QChar charAt(unsigned char b) { return QChar(tables().toUnicode[b]); }

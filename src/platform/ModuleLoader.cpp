@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <utility>
 #include <dlfcn.h>
+#include <link.h>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -17,14 +20,47 @@ QString &directoryOverride()
 // A module that will not unload must not hang the shutdown.
 constexpr int maxReleases = 10000;
 
+// The system libraries a module pulls in stay loaded once they are in:
+// loading and unloading them for every command (an XML parser, a crypto
+// library, GLib's type system) costs more than the command itself, and
+// several of them cannot be unloaded safely at all. The module itself still
+// comes and goes with each command.
+std::set<std::string> loadedObjects()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::set<std::string> *>(data)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+void keepDependenciesResident(void *handle, const std::set<std::string> &before)
+{
+    link_map *self = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &self) != 0 || !self)
+        return;
+    for (const std::string &name : loadedObjects()) {
+        if (!before.count(name) && name != self->l_name)
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
 } // namespace
 
 Module::Module(const QString &libraryName)
     : m_name(libraryName)
 {
     const QString path = pathFor(libraryName);
-    if (QFileInfo(path).isAbsolute() && QFileInfo::exists(path))
+    if (QFileInfo(path).isAbsolute() && QFileInfo::exists(path)) {
+        const std::set<std::string> before = loadedObjects();
         m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (m_handle)
+            keepDependenciesResident(m_handle, before);
+    }
 }
 
 Module::~Module() { release(); }

@@ -31,23 +31,29 @@ QString RecordTextValidator::flattened(const QString &text)
 
 QValidator::State RecordTextValidator::validate(QString &input, int &pos) const
 {
-    const QString flat = flattened(input);
-    if (flat.size() != input.size()) {
-        // A CR LF pair became one space: the cursor moves back with the text.
-        pos = int(qMin<qsizetype>(pos, flat.size()));
-    }
-    input = flat;
-    if (!Cp1251::canEncode(input))
-        return Invalid;
+    // The text before and after the cursor apart, so that the cursor stays
+    // behind what was just typed or pasted.
+    const qsizetype cursor = qBound(qsizetype(0), qsizetype(pos), input.size());
+    const QString before = Cp1251::withStandIns(flattened(input.left(cursor)));
+    const QString after = Cp1251::withStandIns(flattened(input.mid(cursor)));
+    input = before + after;
+    pos = int(before.size());
     // Every character the code page holds is one character here too.
-    if (input.size() > m_maxLength)
-        return Invalid;
+    qsizetype excess = input.size() - m_maxLength;
+    if (excess > 0) {
+        const qsizetype cut = qMin<qsizetype>(excess, pos);
+        input.remove(pos - cut, cut);
+        pos -= int(cut);
+        excess -= cut;
+        input.chop(excess);
+    }
     return Acceptable;
 }
 
 void RecordTextValidator::fixup(QString &input) const
 {
-    input = flattened(input);
+    int pos = int(input.size());
+    validate(input, pos);
 }
 
 void SetRecordTextInput(QLineEdit *edit, int maxLength)

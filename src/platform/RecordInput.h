@@ -7,6 +7,9 @@ class QLineEdit;
 // The rule for every edit that takes record text: only characters the
 // record file can hold (Windows-1251), line breaks and tabs (pasted ones)
 // turned into spaces, and at most maxLength characters of the code page.
+// Other characters, typed or pasted, are replaced (Cp1251::withStandIns),
+// never refused; what a replacement adds beyond the limit is cut from the
+// end of the text just put in.
 class RecordTextValidator : public QValidator
 {
     Q_OBJECT

@@ -69,6 +69,25 @@ public:
     void beginUpdate();
     void endUpdate();
     bool updating() const { return m_updateDepth > 0; }
+    // Rewrites a cell in place for a refill of the whole grid (a load): its
+    // text becomes length characters that write(QChar *) puts down, in the
+    // cell's own storage when that is big enough and unshared. Only between
+    // beginUpdate and endUpdate; the closing endUpdate resets the views.
+    template<typename Write>
+    void rewriteCell(int col, int row, qsizetype length, Write write)
+    {
+        if (!updating() || !validCell(col, row))
+            return;
+        QString &target = m_cells[index(col, row)];
+        length = qMax<qsizetype>(length, 0);
+        if (length == 0) {
+            target = QString();
+        } else {
+            target.resize(length);
+            write(target.data());
+        }
+        m_changedWhileUpdating = true;
+    }
 
 signals:
     void cellChanged(int col, int row);

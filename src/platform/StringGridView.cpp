@@ -202,13 +202,14 @@ public:
         , m_grid(grid)
     {
     }
-    // The number column is as wide as the grid's column 0.
+    // The number column is as wide as the grid's column 0. Its height hint
+    // is one row: measuring the numbers of a full table after every reset
+    // only to throw the widths away would cost more than loading it.
     QSize sizeHint() const override
     {
-        QSize size = QHeaderView::sizeHint();
         if (orientation() == Qt::Vertical)
-            size.setWidth(m_grid->colWidth(0));
-        return size;
+            return QSize(m_grid->colWidth(0), defaultSectionSize());
+        return QHeaderView::sizeHint();
     }
 
 protected:

@@ -60,6 +60,14 @@ std::unique_ptr<QPrinter> &printerStore()
     return printer;
 }
 
+constexpr double DefaultMarginMm = 15.0;
+
+QMarginsF &marginsStore()
+{
+    static QMarginsF margins(DefaultMarginMm, DefaultMarginMm, DefaultMarginMm, DefaultMarginMm);
+    return margins;
+}
+
 } // namespace
 
 PrintStyles DefaultPrintStyles()
@@ -281,6 +289,10 @@ PrintResult PrintCopies(QTextDocument &document, QPrinter &printer, const QStrin
         nothing.ok = true;
         return nothing;
     }
+    // Choosing a printer or a file in the print dialog gives the page that
+    // device's own margins (a few millimetres for a PDF file): the program's
+    // come back.
+    ApplyPrintMargins(printer);
     if (!printer.outputFileName().isEmpty())
         return printToFile(document, printer, fileTitle, copies, keepAlive);
     return printToPrinter(document, printer, fileTitle, copies, keepAlive);
@@ -293,6 +305,8 @@ QPrinter &ProgramPrinter()
     std::unique_ptr<QPrinter> &printer = printerStore();
     if (!printer) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Page set-up opens on the program's margins.
+        ApplyPrintMargins(*printer);
         // Gone with the application, before the print support it uses.
         static bool cleanupAdded = false;
         if (!cleanupAdded) {
@@ -303,4 +317,23 @@ QPrinter &ProgramPrinter()
     return *printer;
 }
 
-void ResetProgramPrinter() { printerStore().reset(); }
+void ResetProgramPrinter()
+{
+    printerStore().reset();
+    marginsStore() = QMarginsF(DefaultMarginMm, DefaultMarginMm, DefaultMarginMm, DefaultMarginMm);
+}
+
+QMarginsF PrintMargins() { return marginsStore(); }
+
+void RememberPrintMargins(const QPrinter &printer) { marginsStore() = printer.pageLayout().margins(QPageLayout::Millimeter); }
+
+void ApplyPrintMargins(QPrinter &printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF leastMm = layout.minimumMargins();
+    const QMarginsF wanted = PrintMargins();
+    const QMarginsF margins(qMax(wanted.left(), leastMm.left()), qMax(wanted.top(), leastMm.top()),
+                            qMax(wanted.right(), leastMm.right()), qMax(wanted.bottom(), leastMm.bottom()));
+    printer.setPageMargins(margins, QPageLayout::Millimeter);
+}

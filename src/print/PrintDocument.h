@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMarginsF>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextBlockFormat>
@@ -77,7 +78,8 @@ struct PrintResult {
 // ends the copies. When the printer prints into a file, all copies go into
 // one PDF file, written beside the target and put in its place only when
 // complete. The text is laid out over the printable area of the page, with
-// no margins or page numbers of its own. keepAlive runs after every page.
+// no margins or page numbers of its own; the page's margins are first set to
+// PrintMargins on the printer. keepAlive runs after every page.
 PrintResult PrintCopies(QTextDocument &document, QPrinter &printer, const QString &fileTitle, int copies,
                         const std::function<void()> &keepAlive = {});
 
@@ -105,5 +107,16 @@ bool PaintPages(QTextDocument &document, QPagedPaintDevice &device, QPainter &pa
 // The printer of the run: made on first use (high resolution), kept until
 // the application ends; the print commands and the printer set-up share it.
 QPrinter &ProgramPrinter();
-// Forgets the printer and its choices (tests).
+// Forgets the printer and its choices, the margins too (tests).
 void ResetProgramPrinter();
+
+// The page margins of every printout, in millimetres, whatever the device:
+// 15 mm on each side, where most printers can print, until page set-up
+// chooses others (RememberPrintMargins).
+QMarginsF PrintMargins();
+// Takes the margins the printer now has (after page set-up) as the margins
+// of every printout.
+void RememberPrintMargins(const QPrinter &printer);
+// Gives the printer PrintMargins, or the device's own minimum on a side
+// where it cannot print that close to the edge.
+void ApplyPrintMargins(QPrinter &printer);

@@ -57,6 +57,26 @@ void Encode(const QString &text, QByteArray &out)
     out.resize(Cp1251::encodeInto(text, out.data(), out.size()));
 }
 
+// With letter case ignored, ё is е and Ё is Е, as in the sort: "Федоров"
+// finds "Фёдоров". The texts are Windows-1251 bytes.
+void FoldYo(QByteArray &text)
+{
+    for (char &ch : text) {
+        if (ch == '\xA8') // Ё
+            ch = '\xC5';  // Е
+        else if (ch == '\xB8') // ё
+            ch = '\xE5';       // е
+    }
+}
+
+// U(x) of a text, then ё folded into е when case is ignored.
+void CaseText(const FieldcheckLibrary::TextFunctions &texts, const QByteArray &bytes, bool IgnoreCase, QByteArray &out)
+{
+    texts.UpString(bytes, IgnoreCase, out);
+    if (IgnoreCase)
+        FoldYo(out);
+}
+
 } // namespace
 
 QString HitLine(int row) { return HitLinePrefix + QString::number(row); }
@@ -81,11 +101,11 @@ QList<int> MatchingRows(const FieldcheckLibrary &fieldcheck, ProgressWindow *pro
     // U(x) of the texts asked for, once.
     QByteArray bytes, from, to, wanted;
     Encode(From, bytes);
-    texts.UpString(bytes, IgnoreCase, from);
+    CaseText(texts, bytes, IgnoreCase, from);
     Encode(To, bytes);
-    texts.UpString(bytes, IgnoreCase, to);
+    CaseText(texts, bytes, IgnoreCase, to);
     Encode(Text, bytes);
-    texts.UpString(bytes, IgnoreCase, wanted);
+    CaseText(texts, bytes, IgnoreCase, wanted);
     // No cell holds more than a field's length.
     const bool textFits = Text.size() <= FieldLength;
     const bool emptyText = Text.isEmpty();
@@ -101,7 +121,7 @@ QList<int> MatchingRows(const FieldcheckLibrary &fieldcheck, ProgressWindow *pro
         if (field) {
             const QString &c = grid.cell(Column, r);
             Encode(c, bytes);
-            texts.UpString(bytes, IgnoreCase, cell);
+            CaseText(texts, bytes, IgnoreCase, cell);
             switch (Mode) {
             case smRange:
                 hit = texts.CompareStrings(cell, from, to);

@@ -287,7 +287,12 @@ void TSettingsForm::Button1Click()
     SetAutoLoadName(chosen.fileName);
 }
 
-void TSettingsForm::PrinterSetClick() { PrintDialogs::pageSetup(&ProgramPrinter()); }
+void TSettingsForm::PrinterSetClick()
+{
+    // The margins chosen here hold for every printout from now on.
+    if (PrintDialogs::pageSetup(&ProgramPrinter()))
+        RememberPrintMargins(ProgramPrinter());
+}
 
 void TSettingsForm::PrinterFontClick()
 {

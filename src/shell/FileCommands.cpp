@@ -92,15 +92,20 @@ QString SaveFileTypeExtension(int fileType)
 void NewFile()
 {
     TableChange step(QStringLiteral("создание файла"));
+    // A save the user asked for that fails leaves the table as it is: it is
+    // in no file yet.
     if (FileIsOpen) {
-        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и создать новый?"), QStringLiteral("Создание файла")))
-            SaveBookFile(CurrentFileName);
-        else
+        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и создать новый?"), QStringLiteral("Создание файла"))) {
+            if (SaveBookFile(CurrentFileName) == SaveOutcome::Failed)
+                return;
+        } else {
             refusalMessage();
+        }
     } else if (Table().rowCount() > 2) {
         MessageBoxes::show(QStringLiteral("Файл не сохранен. Его необходимо сохранить!"), QStringLiteral("Файл не сохранен"),
                            MsgIcon::Warning);
-        SaveFileAs();
+        if (SaveFileAs() == SaveOutcome::Failed)
+            return;
         if (!FileIsOpen)
             refusalMessage();
     }
@@ -112,10 +117,12 @@ void NewFile()
 void OpenFile()
 {
     if (FileIsOpen) {
-        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и открыть новый?"), QStringLiteral("Открытие файла")))
-            SaveBookFile(CurrentFileName);
-        else
+        if (MessageBoxes::ask(openedText() + QStringLiteral("Сохранить его и открыть новый?"), QStringLiteral("Открытие файла"))) {
+            if (SaveBookFile(CurrentFileName) == SaveOutcome::Failed)
+                return; // the table stays: it is in no file yet
+        } else {
             refusalMessage();
+        }
     }
     // A name without its ".vdb" is fine: the load adds it.
     const FileDialogResult chosen = FileDialogs::open(OpenDialogTitle(), OpenDialogFilter(), 1, OpenFor::AnyName);
@@ -128,31 +135,31 @@ void OpenFile()
     CurrentFileName = chosen.fileName;
 }
 
-void SaveFile()
+SaveOutcome SaveFile()
 {
     if (FileIsOpen)
-        SaveBookFile(CurrentFileName);
-    else
-        SaveFileAs();
+        return SaveBookFile(CurrentFileName);
+    return SaveFileAs();
 }
 
-void SaveFileAs()
+SaveOutcome SaveFileAs()
 {
     const FileDialogResult chosen = FileDialogs::save(SaveDialogTitle(), SaveDialogFilter(), saveFilterIndex());
     if (!chosen.accepted)
-        return;
+        return SaveOutcome::Declined;
     saveFilterIndex() = chosen.filterIndex;
     switch (chosen.filterIndex) {
-    case VarnelFileType:
-        SaveBookFile(chosen.fileName);
+    case VarnelFileType: {
+        const SaveOutcome outcome = SaveBookFile(chosen.fileName);
         CurrentFileName = chosen.fileName;
         FileIsOpen = true;
-        break;
+        return outcome;
+    }
     default:
         // Every other type is written by the export of its kind.
         if (chosen.filterIndex >= WordFileType && chosen.filterIndex <= LastSaveFileType && SaveAsExport)
             SaveAsExport(chosen.filterIndex, chosen.fileName);
-        break;
+        return SaveOutcome::Saved;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/BookFile.h"
+
 #include <QString>
 #include <functional>
 
@@ -29,16 +31,19 @@ enum SaveFileType {
 QString SaveFileTypeExtension(int fileType);
 
 // New: offers to save a table that belongs to a file or holds records, then
-// empties the table and forgets the current file, whatever was answered.
+// empties the table and forgets the current file, whatever was answered;
+// only a save that failed stops it (the table stays).
 void NewFile();
 // Open: offers to save the current file, asks for a name, loads it and makes
-// it the current file (open only when the load succeeded).
+// it the current file (open only when the load succeeded). A save that
+// failed stops it.
 void OpenFile();
 // Save: into the current file, or Save As when none is open.
-void SaveFile();
+SaveOutcome SaveFile();
 // Save As: a record file (type 1) becomes the current file even when it could
-// not be written; the other types go to the export of that type.
-void SaveFileAs();
+// not be written; the other types go to the export of that type. A cancelled
+// file dialog is Declined; an export counts as Saved.
+SaveOutcome SaveFileAs();
 // Empties the table without a question; the current file stays.
 void ClearAll();
 

@@ -64,7 +64,13 @@ void TExitForm::OkButClick()
     switch (ItemIndex()) {
     case ExitWithSave:
         ExitAllowed = true;
-        SaveFile();
+        if (SaveFile() == SaveOutcome::Failed) {
+            // The table is in no file: after the save's messages the program
+            // stays open, so that it can be saved elsewhere.
+            ExitAllowed = false;
+            done(QDialog::Rejected);
+            break;
+        }
         done(QDialog::Accepted);
         EndProgram();
         break;

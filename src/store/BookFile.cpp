@@ -30,13 +30,19 @@ int32_t TBookFile::count() const { return qFromLittleEndian<qint32>(CountBytes);
 
 void TBookFile::setCount(int32_t count) { qToLittleEndian<qint32>(count, CountBytes); }
 
-QString FieldText(const TField &field)
+namespace {
+
+// How many of a field's characters are its text.
+int FieldTextLength(const TField &field)
 {
     const int length = qMin<int>(field.Length, FieldLength);
     const void *nul = std::memchr(field.Text, 0, size_t(length));
-    const int text = nul ? int(static_cast<const char *>(nul) - field.Text) : length;
-    return Cp1251::decode(field.Text, text);
+    return nul ? int(static_cast<const char *>(nul) - field.Text) : length;
 }
+
+} // namespace
+
+QString FieldText(const TField &field) { return Cp1251::decode(field.Text, FieldTextLength(field)); }
 
 void SetFieldText(TField &field, const QString &text)
 {
@@ -95,7 +101,11 @@ bool BlockToTable()
         progress->NextProc(QStringLiteral("Загрузка таблицы"));
         for (int c = FIOColumn; c <= NoteColumn; ++c) {
             for (int r = 1; r <= count; ++r) {
-                grid.setCell(c, r, FieldText(block.Entries[r - 1].field(c)));
+                // Decoded straight into the cell: a full table's 20,000
+                // texts need no new storage when the cells' own will do.
+                const TField &field = block.Entries[r - 1].field(c);
+                const int length = FieldTextLength(field);
+                grid.rewriteCell(c, r, length, [&](QChar *out) { Cp1251::decodeInto(field.Text, length, out); });
                 progress->Step();
             }
         }
@@ -128,6 +138,9 @@ BookReadResult ReadBookBlock(const QString &fileName)
         got += chunk;
     }
     result.whole = got == BookFileSize;
+    // What the file does not hold is empty, never what an earlier file left
+    // in the block.
+    std::memset(into + got, 0, size_t(BookFileSize - got));
     return result;
 }
 
@@ -175,7 +188,7 @@ void TableToBlock(TBookFile &block)
     block.Modified = 0;
 }
 
-void SaveBookFile(const QString &name)
+SaveOutcome SaveBookFile(const QString &name)
 {
     const QString n = EnsureExtension(name, QStringLiteral(".vdb"));
     if (QFile::exists(n)) {
@@ -183,7 +196,7 @@ void SaveBookFile(const QString &name)
                                                    + QStringLiteral("Заменить его на новый?"),
                                                QStringLiteral("Подтверждение замены файла"));
         if (!replace)
-            return;
+            return SaveOutcome::Declined;
     }
     TableToBlock();
     const BookWriteResult written = WriteBookBlock(n);
@@ -198,6 +211,7 @@ void SaveBookFile(const QString &name)
     }
     if (written.written)
         NothingToRecover();
+    return written.created && written.written ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 BookWriteResult WriteBookBlock(const QString &fileName) { return WriteBookBlock(fileName, BookBlock()); }

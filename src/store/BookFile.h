@@ -55,7 +55,8 @@ QString FieldText(const TField &field);
 // byte and the characters. The bytes behind the text are left as they were.
 void SetFieldText(TField &field, const QString &text);
 
-// The program-wide record block: all zeros at start and never cleared.
+// The program-wide record block: all zeros at start; a read clears what the
+// file does not hold.
 TBookFile &BookBlock();
 // The label byte every saved record file carries: 254 until the settings
 // say otherwise.
@@ -74,8 +75,9 @@ void SetBookLoadSteps(BookLoadSteps steps);
 // ---- the record file's bytes ----
 
 // Reading a record file into BookBlock: whether it opened, and whether a
-// whole block came in. A short file fills the front of the block and leaves
-// the rest as it was; bytes beyond the block are never looked at.
+// whole block came in. A short file fills the front of the block and the
+// rest of the block is cleared; bytes beyond the block are never looked at.
+// A file that does not open leaves the block as it was.
 struct BookReadResult {
     bool opened = false;
     bool whole = false;
@@ -99,9 +101,12 @@ BookWriteResult WriteBookBlock(const QString &fileName, const TBookFile &block);
 // Reads a record file into the table (".vdb" added when the name lacks it),
 // reporting every failure itself; true when the table now holds the file.
 bool LoadBookFile(const QString &name);
+// What a save came to: the file written, the replacement declined by the
+// user, or a file that could not be created or written (after its messages).
+enum class SaveOutcome { Saved, Declined, Failed };
 // Writes the table into a record file, asking before an existing file is
 // replaced. The old file stays whole when anything fails.
-void SaveBookFile(const QString &name);
+SaveOutcome SaveBookFile(const QString &name);
 
 void TableToBlock();
 // Copies the table into a block of the caller's own, as into BookBlock.

@@ -6,6 +6,7 @@
 #include "store/TableHistory.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QHash>
 #include <cmath>
 #include <vector>
@@ -31,8 +32,18 @@ void RenumberRows()
 {
     StringGrid &grid = Table();
     grid.beginUpdate();
-    for (int i = 1; i < grid.rowCount(); ++i)
-        grid.setCell(NumberColumn, i, QString::number(i));
+    for (int i = 1; i < grid.rowCount(); ++i) {
+        // Most rows keep their number: those are left alone, without a new
+        // text for each.
+        char16_t digits[12];
+        int length = 0;
+        for (int n = i; n > 0; n /= 10)
+            digits[length++] = char16_t(u'0' + n % 10);
+        std::reverse(digits, digits + length);
+        const QStringView number(digits, length);
+        if (grid.cell(NumberColumn, i) != number)
+            grid.setCell(NumberColumn, i, number.toString());
+    }
     grid.endUpdate();
     FitColumns();
 }
@@ -41,32 +52,33 @@ namespace {
 
 // Advance widths of the characters a cell can hold, per font. Every such
 // character comes from the one 256-character code page, so the table is
-// small and each width is measured once. Advances are fractional: a text's
-// width is their sum, rounded up once at the end.
+// small and each width is measured once. Advances come in 64ths of a pixel
+// and are summed as whole 64ths, so a text's width is exact and is rounded
+// up once at the end; an integer sum also keeps a full table's fit quick.
 class CharWidths
 {
 public:
     explicit CharWidths(const QFont &font)
         : m_metrics(font)
     {
-        m_widths.assign(0x10000, -1.0);
+        m_widths.assign(0x10000, -1);
     }
 
     int width(const QString &text)
     {
-        qreal total = 0;
+        qint64 total = 0;
         for (QChar ch : text) {
-            qreal &w = m_widths[ch.unicode()];
+            int &w = m_widths[ch.unicode()];
             if (w < 0)
-                w = m_metrics.horizontalAdvance(ch);
+                w = qMax(0, qRound(m_metrics.horizontalAdvance(ch) * 64));
             total += w;
         }
-        return int(std::ceil(total));
+        return int((total + 63) / 64);
     }
 
 private:
     QFontMetricsF m_metrics;
-    std::vector<qreal> m_widths;
+    std::vector<int> m_widths;
 };
 
 CharWidths &widthsFor(const QFont &font)

@@ -195,7 +195,7 @@ TEST_F(BufferEditTest, FieldsTakeOnlyWhatTheRecordFileCanHold)
     OpenClipboardWindow();
     EditCell(1, [](TBufferEditForm *form) {
         Type(form->leNote, QStringLiteral("да✓日"));
-        EXPECT_EQ(form->leNote->text(), QStringLiteral("да"));
+        EXPECT_EQ(form->leNote->text(), QStringLiteral("да??"));
         form->close();
     });
 }

@@ -125,6 +125,44 @@ TEST_F(AddFormTest, ARefusedRecordStaysInTheFieldsExitEmptiesThem)
     EXPECT_EQ(Table().rowCount(), 2);
 }
 
+// Records as people keep them: comments beside numbers, firms and services.
+// Each is typed into the dialog and added; only a name without a letter or a
+// telephone without two digits in a row is refused, with its message.
+TEST_F(AddFormTest, RealEntriesAreAddedOnlyGarbageIsRefused)
+{
+    struct Case {
+        QString fio, tel;
+        QStringList refusals;
+    };
+    const QString refusedFio = QStringLiteral("Введенное ФИО (%1) некорректно.\n\rЗапись добавлена не будет");
+    const QString refusedTel = QStringLiteral("Введенный телефон (%1) некорректен.\n\rЗапись добавлена не будет");
+    const QList<Case> cases = {
+        {"Иванова Мария", "8-919-123-45-67 (дочь)", {}},
+        {"Петров", "22-33-44 вечером", {}},
+        {"Сидоров С.", "+7 (3452) 11-11-11 Светлана", {}},
+        {"Такси 777", "777-777", {}},
+        {"Аптека 36,6", "", {}},
+        {"Иванов И.И. (каб. 305)", "305", {}},
+        {"12345", "123-45-67", {refusedFio.arg("12345")}},
+        {"!!!", "---", {refusedFio.arg("!!!"), refusedTel.arg("---")}},
+        {"Кузнецов", "---", {refusedTel.arg("---")}},
+    };
+    QList<QStringList> added;
+    for (const Case &c : cases) {
+        OnNextDialog<TAddForm>([&](TAddForm *form) {
+            Type(form->Col1Edit, c.fio);
+            Type(form->Col3Edit, c.tel);
+            QTest::keyClick(form->Col1Edit, Qt::Key_Return);
+            form->N3->trigger(); // Exit empties a refused record's fields
+        });
+        OpenAdd();
+        EXPECT_EQ(takeMessageTexts(), c.refusals) << c.fio.toStdString();
+        if (c.refusals.isEmpty())
+            added.append({c.fio, "", c.tel, ""});
+    }
+    EXPECT_EQ(Records(), added);
+}
+
 TEST_F(AddFormTest, MoreShowsThePanelWithoutResizingAndTheChoicesStay)
 {
     const QSize size = AddForm->size();
@@ -198,7 +236,8 @@ TEST_F(AddFormTest, AFullTableRefusesTheAddButStillSorts)
 TEST_F(AddFormTest, FieldsTakeOnlyWhatTheFileCanHoldAndComeBackAfterASaveAndALoad)
 {
     const QString fio = QString(99, QChar(u'Ё')) + QStringLiteral("Ж");
-    const QString address = QStringLiteral("<b>Дом & сад</b> | №5 «ёлка» €") + QString(70, QChar(u'ъ'));
+    // "中" is typed as "?", so one "ъ" fewer fits.
+    const QString address = QStringLiteral("<b>Дом & сад</b> | №5 «ёлка» ?€") + QString(69, QChar(u'ъ'));
     const QString tel = QString(100, QChar(u'7'));
     const QString note = QString(100, QChar(u'я'));
     ASSERT_EQ(address.size(), 100);

@@ -79,7 +79,7 @@ TEST_F(DelFormTest, TheScrollBarPicksARecordAndPreviewsItsName)
         EXPECT_EQ(form->PreView->toPlainText(), QStringLiteral("Ф.И.О. удаляемой записи:\n<b>Smith & Sons</b>"));
         QTest::keyClick(form->Scroll, Qt::Key_Home);
         EXPECT_EQ(form->Number->text(), QStringLiteral("0"));
-        EXPECT_EQ(form->PreView->toPlainText(), QStringLiteral("Ф.И.О. удаляемой записи:\nФ.И.О."));
+        EXPECT_TRUE(form->PreView->toPlainText().isEmpty()); // 0 names no record
         QTest::mouseClick(form->Exit, Qt::LeftButton);
         EXPECT_FALSE(form->isVisible());
     });
@@ -90,6 +90,36 @@ TEST_F(DelFormTest, TheScrollBarPicksARecordAndPreviewsItsName)
     EXPECT_EQ(DelForm->Scroll->value(), 1);
     EXPECT_EQ(DelForm->Number->text(), QStringLiteral("1"));
     EXPECT_TRUE(DelForm->PreView->toPlainText().isEmpty());
+}
+
+// What the preview shows is what "Да" deletes: it follows the number as it
+// is typed, and shows nothing for a number that names no record.
+TEST_F(DelFormTest, ThePreviewFollowsTheTypedNumber)
+{
+    PutNumberedRecords(20);
+    const QString shown = QStringLiteral("Ф.И.О. удаляемой записи:\nЗапись %1");
+    MessageBoxes::setNextAnswer(MsgResult::Yes);
+    OnNextDialog<TDelForm>([&](TDelForm *form) {
+        EXPECT_EQ(form->PreView->toPlainText(), shown.arg(3)); // the selected record
+        // A number that names a record also moves the scroll bar to it.
+        const struct {
+            QString typed;
+            int record; // 0: none
+        } steps[] = {{"1", 1}, {"17", 17}, {"$A", 10}, {"21", 0}, {"0", 0}, {"-1", 0}, {"12a", 0}, {"", 0}, {"9", 9}};
+        for (const auto &step : steps) {
+            SetNumber(form, step.typed);
+            EXPECT_EQ(form->Number->text(), step.typed);
+            EXPECT_EQ(form->PreView->toPlainText(), step.record ? shown.arg(step.record) : QString())
+                << step.typed.toStdString();
+            if (step.record)
+                EXPECT_EQ(form->Scroll->value(), step.record) << step.typed.toStdString();
+        }
+        QTest::keyClick(form->Number, Qt::Key_Return);
+    });
+    OpenDelete(3);
+    EXPECT_EQ(takeMessageTexts(), QStringList({Sure}));
+    EXPECT_FALSE(Names().contains(QStringLiteral("Запись 9")));
+    EXPECT_TRUE(Names().contains(QStringLiteral("Запись 3")));
 }
 
 TEST_F(DelFormTest, OpeningOnTheBlankLastRowPicksTheLastRecord)

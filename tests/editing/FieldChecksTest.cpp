@@ -3,6 +3,7 @@
 
 #include "platform/BusyCursor.h"
 #include "platform/ModuleLoader.h"
+#include "store/BookFile.h"
 #include "store/RecordTable.h"
 #include "support/ProgramState.h"
 #include "support/SeamFixture.h"
@@ -51,6 +52,32 @@ TEST_F(CheckTableTest, RejectedCellsAreReportedInRowOrderAndCleared)
                                              {"", "Тверь", "", "оба плохие"},
                                              {"O'Brien-Smith J.", "", "", ""},
                                              {"Петров", "", "", ""}}));
+}
+
+TEST_F(CheckTableTest, ALoadKeepsRealEntriesAndClearsOnlyGarbage)
+{
+    const QList<QStringList> book = {
+        {"Иванова Мария", "Тюмень", "8-919-123-45-67 (дочь)", ""},
+        {"Петров", "", "22-33-44 вечером", ""},
+        {"Сидоров С.", "", "+7 (3452) 11-11-11 Светлана", ""},
+        {"Такси 777", "", "777-777", "круглосуточно"},
+        {"Аптека 36,6", "ул. Ленина, 5", "", ""},
+        {"Иванов И.И. (каб. 305)", "", "305", ""},
+        {"12345", "", "---", ""},
+    };
+    SetRecords(book);
+    QTemporaryDir dir;
+    SaveBookFile(dir.filePath("book"));
+    ClearTableRows();
+    ASSERT_TRUE(LoadBookFile(dir.filePath("book")));
+    QStringList texts;
+    for (const ShownMessage &m : MessageBoxes::takeLog())
+        texts.append(m.text);
+    EXPECT_EQ(texts, (QStringList{"Неверное ФИО! (12345) Ячейка будет стерта!",
+                                  "Неверный телефон! (---) Номер телефона будет стёрт!"}));
+    QList<QStringList> kept = book;
+    kept.last() = QStringList{"", "", "", ""};
+    EXPECT_EQ(Records(), kept);
 }
 
 TEST_F(CheckTableTest, CellIsClearedOnlyAfterItsMessage)

@@ -15,6 +15,7 @@
 #include "store/RecordTable.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -52,7 +53,9 @@ TEST_F(LookFormTest, LooksAsDesigned)
     EXPECT_EQ(LookForm->xplNote->font().pixelSize(), 13);
     EXPECT_EQ(LookForm->xplNote->ForegroundColor(), QColor(255, 0, 255));
     EXPECT_EQ(LookForm->xplNote->BackgroundColor(), MoneyGreen());
-    EXPECT_EQ(LookForm->xplNote->pos(), QPoint(130, 11));
+    // The caption at (130, 11); the label reaches higher by the room for "Ё".
+    EXPECT_EQ(LookForm->xplNote->pos() + QPoint(0, LookForm->xplNote->MarkRoom()), QPoint(130, 11));
+    EXPECT_TRUE(LookForm->xplNote->FullAscent());
     EXPECT_EQ(LookForm->XPGroupBox1->Caption(), QStringLiteral(" Действия: "));
     EXPECT_EQ(LookForm->btnForward->geometry(), QRect(338, 16, 33, 33));
     EXPECT_EQ(HintOf(LookForm->btnExit), QStringLiteral("Закрыть окно просмотра записи"));
@@ -126,6 +129,34 @@ TEST_F(LookFormTest, RecordTextIsShownAsItStands)
     LookForm->ShowRecord();
     EXPECT_GT(LookForm->xplNote->width(), LookForm->XPPanels[3]->width());
     EXPECT_EQ(LookForm->xplNote->parentWidget(), LookForm->XPPanels[3]);
+}
+
+// The panels as the viewer shows them, with each value and title.
+QImage PanelsImage()
+{
+    QImage image(LookForm->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    LookForm->render(&image);
+    return image;
+}
+
+// Capital letters with marks above them: "Ёлкин" must not be drawn as
+// "Елкин", in any of the four values (two font sizes).
+TEST_F(LookFormTest, CapitalYoKeepsItsDots)
+{
+    SetRecords({{"Елкин", "Елово", "Е 123", "Ель"}});
+    OpenViewer(1);
+    const QImage plain = PanelsImage();
+    for (int field = 0; field < 4; ++field) {
+        const QString text = Table().cell(FIOColumn + field, 1);
+        Table().setCell(FIOColumn + field, 1, QStringLiteral("Ё") + text.mid(1));
+        LookForm->ShowRecord();
+        EXPECT_NE(PanelsImage(), plain) << field;
+        Table().setCell(FIOColumn + field, 1, text);
+    }
+    // The baseline stays where it was: "Е" is drawn as before.
+    LookForm->ShowRecord();
+    EXPECT_EQ(PanelsImage(), plain);
 }
 
 TEST_F(LookFormTest, ClosesWhenAnotherWindowOfTheProgramBecomesActive)

@@ -35,34 +35,30 @@ protected:
     QString modulePath;
 };
 
-TEST_F(FieldcheckList, EntriesWidenWhatIsAccepted)
+TEST_F(FieldcheckList, EntriesAreTextsWithoutALetterAcceptedAsNames)
 {
     writeList("module/Namestore.lst",
               "# people of the book\n"
               "\n"
-              "  Агент   007  \n"
-              "R2-D2\n"
+              "  007  \n"
+              "  1   2  3\n"
               "#\n"
-              "  @home\n");
+              "  @@\n");
     FieldcheckModule module(modulePath);
     ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
 
-    // A whole name, in any case and spacing, but only as a whole.
-    EXPECT_TRUE(module.name("Агент 007"));
-    EXPECT_TRUE(module.name(" агент\t007 "));
-    EXPECT_FALSE(module.name("Агент 008"));
-    EXPECT_FALSE(module.name("Агент 007 Бонд"));
-    // A word, beside a real word.
-    EXPECT_TRUE(module.name("Робот R2-D2"));
-    EXPECT_TRUE(module.name("робот r2-d2"));
-    EXPECT_TRUE(module.name("Иванов @HOME"));
-    EXPECT_FALSE(module.name("R2-D2"));
+    // An entry, in any spacing, but only as a whole text.
+    EXPECT_TRUE(module.name("007"));
+    EXPECT_TRUE(module.name(" 1\t2 3 "));
+    EXPECT_TRUE(module.name("@@"));
+    EXPECT_FALSE(module.name("008"));
+    EXPECT_FALSE(module.name("007 007"));
+    EXPECT_FALSE(module.name("1 2"));
     // Comment lines are no entries.
-    EXPECT_FALSE(module.name("Иванов #"));
-    EXPECT_FALSE(module.name("Иванов # people of the book"));
+    EXPECT_FALSE(module.name("#"));
     // The list only widens: the rules still accept what they accept.
     EXPECT_TRUE(module.name("Иванов Иван"));
-    EXPECT_FALSE(module.name("Иванов 2-й")); // not in this list
+    EXPECT_FALSE(module.name("12345"));
 }
 
 TEST_F(FieldcheckList, MissingOrUnreadableListIsNoError)
@@ -71,48 +67,47 @@ TEST_F(FieldcheckList, MissingOrUnreadableListIsNoError)
         FieldcheckModule module(modulePath);
         ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
         EXPECT_TRUE(module.name("Римский-Корсаков Н.А."));
-        EXPECT_FALSE(module.name("Иванов 2-й"));
         EXPECT_FALSE(module.name("12345"));
     }
     ASSERT_TRUE(QDir().mkpath(dir.filePath("module/Namestore.lst"))); // a folder, not a file
     FieldcheckModule module(modulePath);
     ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
     EXPECT_TRUE(module.name("Римский-Корсаков Н.А."));
-    EXPECT_FALSE(module.name("Иванов 2-й"));
+    EXPECT_FALSE(module.name("12345"));
 }
 
 TEST_F(FieldcheckList, ListIsTakenFromBesideTheModuleOnly)
 {
-    writeList("module/Other.lst", "7-й\n");
-    writeList("module/Имена.lst", "8-й\n");
-    writeList("Other.lst", "9-й\n");           // one folder up: never read
-    writeList("module/Namestore.lst", "6-й\n");
+    writeList("module/Other.lst", "77\n");
+    writeList("module/Имена.lst", "88\n");
+    writeList("Other.lst", "99\n");           // one folder up: never read
+    writeList("module/Namestore.lst", "66\n");
     FieldcheckModule module(modulePath);
     ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
 
-    EXPECT_TRUE(module.name("Иванов 7-й", "Other.lst"));
-    EXPECT_FALSE(module.name("Иванов 6-й", "Other.lst"));
-    EXPECT_TRUE(module.name("Иванов 8-й", cp1251("Имена.lst")));
+    EXPECT_TRUE(module.name("77", "Other.lst"));
+    EXPECT_FALSE(module.name("66", "Other.lst"));
+    EXPECT_TRUE(module.name("88", cp1251("Имена.lst")));
     // Folders in the name are dropped: the list beside the module is used.
-    EXPECT_TRUE(module.name("Иванов 7-й", "../Other.lst"));
-    EXPECT_FALSE(module.name("Иванов 9-й", "../Other.lst"));
-    EXPECT_TRUE(module.name("Иванов 7-й", QByteArray(dir.filePath("Other.lst").toLocal8Bit())));
+    EXPECT_TRUE(module.name("77", "../Other.lst"));
+    EXPECT_FALSE(module.name("99", "../Other.lst"));
+    EXPECT_TRUE(module.name("77", QByteArray(dir.filePath("Other.lst").toLocal8Bit())));
     // No list name: the module's own list.
-    const QByteArray sixth = cp1251("Иванов 6-й");
+    const QByteArray sixth = cp1251("66");
     EXPECT_TRUE(module.correctFIOString(sixth.constData(), int32_t(sixth.size()), nullptr, 0));
 }
 
 TEST_F(FieldcheckList, WorkingFolderPlaysNoPart)
 {
-    writeList("Namestore.lst", "5-й\n");
-    writeList("module/Namestore.lst", "6-й\n");
+    writeList("Namestore.lst", "55\n");
+    writeList("module/Namestore.lst", "66\n");
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     {
         FieldcheckModule module(modulePath);
         ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
-        EXPECT_FALSE(module.name("Иванов 5-й"));
-        EXPECT_TRUE(module.name("Иванов 6-й"));
+        EXPECT_FALSE(module.name("55"));
+        EXPECT_TRUE(module.name("66"));
     }
     {
         // Loaded by a relative path, then the working folder changes: the
@@ -120,8 +115,8 @@ TEST_F(FieldcheckList, WorkingFolderPlaysNoPart)
         FieldcheckModule module("./module/Fieldcheck.so");
         ASSERT_TRUE(QDir::setCurrent(previous));
         ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
-        EXPECT_TRUE(module.name("Иванов 6-й"));
-        EXPECT_FALSE(module.name("Иванов 5-й"));
+        EXPECT_TRUE(module.name("66"));
+        EXPECT_FALSE(module.name("55"));
     }
     QDir::setCurrent(previous);
 }
@@ -129,13 +124,13 @@ TEST_F(FieldcheckList, WorkingFolderPlaysNoPart)
 TEST_F(FieldcheckList, OversizedListIsReadUpToItsLimit)
 {
     // Entries past the first megabyte are dropped, the list itself still counts.
-    QByteArray content = cp1251("6-й\r\n");
-    content += QByteArray(2 << 20, 'a') + "\r\n" + cp1251("7-й\r\n");
+    QByteArray content = QByteArray("66\r\n");
+    content += QByteArray(2 << 20, 'a') + "\r\n" + QByteArray("77\r\n");
     writeFile("module/Namestore.lst", content);
     FieldcheckModule module(modulePath);
     ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
-    EXPECT_TRUE(module.name("Иванов 6-й"));
-    EXPECT_FALSE(module.name("Иванов 7-й"));
+    EXPECT_TRUE(module.name("66"));
+    EXPECT_FALSE(module.name("77"));
 }
 
 } // namespace
@@ -144,20 +139,20 @@ namespace {
 
 TEST_F(FieldcheckList, ListIsReadAgainAfterTheModuleWasReleased)
 {
-    writeList("module/Namestore.lst", "6-й\n");
+    writeList("module/Namestore.lst", "66\n");
     {
         FieldcheckModule module(modulePath);
         ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
-        EXPECT_TRUE(module.name("Иванов 6-й"));
-        writeList("module/Namestore.lst", "7-й\n");
-        EXPECT_TRUE(module.name("Иванов 6-й")); // read once per load
+        EXPECT_TRUE(module.name("66"));
+        writeList("module/Namestore.lst", "77\n");
+        EXPECT_TRUE(module.name("66")); // read once per load
     }
     // Released for real, so the next command sees the edited list.
     EXPECT_FALSE(ModuleHandle::isLoaded(modulePath));
     FieldcheckModule module(modulePath);
     ASSERT_TRUE(module.complete()) << ModuleHandle::lastError().toStdString();
-    EXPECT_FALSE(module.name("Иванов 6-й"));
-    EXPECT_TRUE(module.name("Иванов 7-й"));
+    EXPECT_FALSE(module.name("66"));
+    EXPECT_TRUE(module.name("77"));
 }
 
 } // namespace

@@ -23,89 +23,63 @@ protected:
 };
 FieldcheckModule *FieldcheckRules::module = nullptr;
 
-TEST_F(FieldcheckRules, AcceptsRealTelephoneNumbers)
+// What people write in the telephone field: a number with comments, labels,
+// names and signs around it is kept; only a text without two digits in a
+// row is no telephone.
+TEST_F(FieldcheckRules, TelephoneIsAnyTextWithTwoDigitsInARow)
 {
-    const QStringList numbers = {
-        "+7 (495) 123-45-67", "8-800-555-35-35", "123-45-67", "1234567", "+7 916 123 45 67",
-        "+74951234567", "(495)1234567", "8(495)123–45–67", "123.45.67", "+44 20 7946 0958",
-        "03", "112", "123-45-67, 765-43-21", "123-45-67; 8-916-000-00-00", "(812) 123-45-67 / 123-45-68",
-        "8 (495) 123-45-67 доб. 123", "123-45-67 доб.123", "123-45-67 Доб. 1", "123-45-67 добавочный 15",
-        "123-45-67 вн. 45", "123-45-67 доп. 7", "+1 555 123 4567 ext. 12", "123-45-67 EXT 5",
-        "555-1234 x12", "555-1234x12", "555-1234 х12", "555-1234 #12", "555-1234 ext.: 12",
-        "+7 495 123-45-67 доб. 123, 124", "\t8\u00A0916\u00A0123-45-67",
-        // a label before or after a number, in brackets or not; "*" before an extension
-        "8 495 123 45 67 (раб.)", "моб. 8-916-123-45-67", "+7 495 123-45-67 *123", "123-45-67 * 12",
-        "тел. 123-45-67", "Тел.: +7 (495) 123-45-67", "(моб.) 8-916-123-45-67", "тел./факс 123-45-67",
-        "раб. 123-45-67 доб. 12, моб. 8-916-123-45-67", "123-45-67 (дом.); 8-916-000-00-00 (сот.)",
-        "ДОМАШНИЙ 123-45-67", "Tel: +44 20 7946 0958", "mob. +7 916 123 45 67", "+1 555 123 4567 (work)",
-        "FAX 123-45-67", "123-45-67 cell",
+    const QStringList kept = {
+        "+7 (495) 123-45-67", "8-800-555-35-35", "1234567", "03", "112", "8(495)123–45–67",
+        "8-919-123-45-67 (дочь)", "22-33-44 вечером", "+7 (3452) 11-11-11 Светлана", "Такси 777",
+        "Аптека 36,6", "моб. 8-916-123-45-67 Маша", "123-45-67 доб. 123", "555-1234x12",
+        "звонить после 18:00", "тел./факс: 123-45-67; 8-916-000-00-00", "12a34", "123_456", "@12",
+        "\t8\u00A0916\u00A0123-45-67",
         // no telephone at all, also the single space a sort leaves in an empty cell
-        "", " ", "   ",
+        "", " ", "\u00A0\t",
     };
-    for (const QString &number : numbers)
-        EXPECT_TRUE(module->phone(number)) << number.toStdString();
-}
+    for (const QString &text : kept)
+        EXPECT_TRUE(module->phone(text)) << text.toStdString();
 
-TEST_F(FieldcheckRules, RejectsWhatIsNoTelephoneNumber)
-{
-    const QStringList garbage = {
-        "abc", "звонить вечером", "123-45-67 вечером", "12a34", "12б34", "нет",
-        "доб. 12", "*123", // an extension without a number
-        "123-45-67 доб.", "123-45-67 доб", "123-45-67 x", "123 # ", "123-45-67 *", "123-45-67 **12",
-        // labels are no number, and only the known ones count
-        "моб.", "тел. факс", "дом 5", "тел. вечером 123-45-67", "моб. 8-916-123-45-67 Маша",
-        "телефонный 123-45-67", "Tel: none",
-        "---", "()", "+", "+ ( ) -", "5", "123_456", "@123", "123=45", "123:45", "12\"34", "12«34»",
-        QString("123") + QChar(1) + "45",
+    const QStringList refused = {
+        "---", "!!!", "()", "+", "5", "+7", "1 2 3 4", "1-2-3", "нет", "звонить вечером", "моб.",
+        "Tel: none", "доб. 1", QString("1") + QChar(1) + "2",
     };
-    for (const QString &text : garbage)
+    for (const QString &text : refused)
         EXPECT_FALSE(module->phone(text)) << text.toStdString();
 }
 
-TEST_F(FieldcheckRules, AcceptsRealFullNames)
+// A full name holds a letter, Cyrillic or Latin, whatever else stands with
+// it: people, firms and services alike. Only a text without a letter is no
+// name.
+TEST_F(FieldcheckRules, FullNameIsAnyTextWithALetter)
 {
-    const QStringList names = {
-        "Иванов Иван Иванович", "Иванов И.И.", "Иванов И. И.", "И.И. Иванов", "ИВАНОВ", "иванов",
-        "  Иванов   Иван  ", "Римский-Корсаков Николай Андреевич", "Мамин-Сибиряк Д.Н.",
-        "Салтыков–Щедрин Михаил", "Иванов - Петров", "O'Brien Patrick", "D’Artagnan", "Д'Артаньян",
-        "Мар'яна Дем'янчук", "Їжакевич Іван", "Ґалаґан Євген", "Ёлкин Пётр Семёнович",
-        "Ђорђевић Милош", "Ўладзімір Караткевіч", "John Smith Jr.", "Smith, John", "MacDonald Ronald",
-        "Иванова (Петрова) Мария", "Иван «Ваня» Петров", "Анна-Мария фон Штайн", "Людовик XIV",
-        "Мама", "Я", "Иванов\r\nИван",
-        // a number among namesakes or a year of birth after the name
-        "Иванов №2", "Иванов № 12", "Иванова Мария (№3)", "Иванов Иван Иванович, 1980 г.р.",
-        "Иванов И.И. 1980г.р.", "Петров П.П. (1975 г. р.)", "Сидорова Анна, 2001 года рождения",
-        "Smith John, 1955 г.р.",
+    const QStringList kept = {
+        "Иванов Иван Иванович", "Иванов И.И.", "иванов", "Римский-Корсаков Н.А.", "O'Brien Patrick",
+        "Ёлкин Пётр", "Їжакевич Іван", "Ђорђевић Милош", "Smith, John", "Людовик XIV", "Я",
+        "Иванов И.И. (каб. 305)", "Такси 777", "Аптека 36,6", "Иванов №2", "Иван 2", "Иванов 1980",
+        "1980 г.р.", "Иван@mail.ru", "Иван_Петров", "ООО «Ромашка»", "Агент 007", "Иванов!", "2-й",
+        "- Иванов", "x", "Иванов\r\nИван",
         "", " ", "\t",
     };
-    for (const QString &name : names)
-        EXPECT_TRUE(module->name(name)) << name.toStdString();
-}
+    for (const QString &text : kept)
+        EXPECT_TRUE(module->name(text)) << text.toStdString();
 
-TEST_F(FieldcheckRules, RejectsWhatIsNoName)
-{
-    const QStringList garbage = {
-        "12345", "007", "!!!", "@#$%", "---", "...", "( )", "- Иванов", "Иванов -",
-        "Иван 2", "Иванов И.И. 1980", "Иван@mail.ru", "Иван_Петров", "Иван/Петров",
-        "Петров; Иванов", "Иванов!", "Иванов?", "№5", QString("Иванов") + QChar(1),
-        // a number or a year needs a name before it; a year needs its marker
-        "Иванов №", "Иванов №2а", "№2 Иванов", "1980 г.р.", "1980 г.р. Иванов", "Иванов 1980 г.",
-        "Иванов 980 г.р.", "Иванов 3000 г.р.", "Иванов 19801 г.р.", "Иванов 1980 г.р.!",
+    const QStringList refused = {
+        "12345", "007", "!!!", "---", "...", "( )", "@#$%", "№5", "+7 (495) 123-45-67", "&",
+        QString("12") + QChar(1),
     };
-    for (const QString &text : garbage)
+    for (const QString &text : refused)
         EXPECT_FALSE(module->name(text)) << text.toStdString();
 }
 
-TEST_F(FieldcheckRules, ShippedListWidensNames)
+TEST_F(FieldcheckRules, ShippedListAddsNoNameOfItsOwn)
 {
-    // Entries of the Namestore.lst that the build puts beside the module.
+    // The list beside the built module holds comments only: the rules alone
+    // decide.
     EXPECT_TRUE(module->name("Иванов 2-й"));
     EXPECT_TRUE(module->name("Иван & Мария Петровы"));
-    EXPECT_TRUE(module->name("John Smith 3rd"));
-    // Not in the list, and a listed word needs a real word beside it.
-    EXPECT_FALSE(module->name("Иванов 9-й"));
-    EXPECT_FALSE(module->name("2-й"));
     EXPECT_FALSE(module->name("&"));
+    EXPECT_FALSE(module->name("+"));
 }
 
 // Every byte of the code page against Qt's own upper-casing: a letter whose
@@ -246,20 +220,22 @@ TEST_F(FieldcheckRules, HostileLengthsAndPointersAreEmptyTexts)
 TEST_F(FieldcheckRules, LongTextsAreJudgedWhole)
 {
     // Far beyond a field's 100 characters; the checks still look at all of it.
-    std::string name(8 << 20, '\xE0'); // а...а
-    EXPECT_TRUE(module->correctFIOString(name.data(), int32_t(name.size()), "Namestore.lst", 13));
-    name.back() = '1';
+    std::string name(8 << 20, '1');
     EXPECT_FALSE(module->correctFIOString(name.data(), int32_t(name.size()), "Namestore.lst", 13));
+    name.back() = '\xE0'; // а
+    EXPECT_TRUE(module->correctFIOString(name.data(), int32_t(name.size()), "Namestore.lst", 13));
+    name.front() = '\xE0';
 
-    std::string tel(8 << 20, '7');
-    EXPECT_TRUE(module->correctTelephoneNumber(tel.data(), int32_t(tel.size())));
-    tel.back() = 'z';
+    std::string tel(8 << 20, '-');
     EXPECT_FALSE(module->correctTelephoneNumber(tel.data(), int32_t(tel.size())));
+    tel[tel.size() - 2] = tel.back() = '7';
+    EXPECT_TRUE(module->correctTelephoneNumber(tel.data(), int32_t(tel.size())));
 
     VarnelText up = module->upString(name.data(), int32_t(name.size()), 1);
     ASSERT_EQ(up.length, int32_t(name.size()));
     EXPECT_EQ(static_cast<unsigned char>(up.data[0]), 0xC0);
-    EXPECT_EQ(up.data[up.length - 1], '1');
+    EXPECT_EQ(up.data[1], '1');
+    EXPECT_EQ(static_cast<unsigned char>(up.data[up.length - 1]), 0xC0);
     module->freeText(up);
 }
 

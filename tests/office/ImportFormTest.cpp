@@ -83,15 +83,12 @@ TEST_F(ImportFormTest, MenuImportReplacesTheTableThenFitsAndChecksIt)
     MainForm->MicrosoftExcel1->trigger();
 
     const QStringList messages = takeMessages();
-    ASSERT_EQ(messages.size(), 4) << messages.join("\n");
+    ASSERT_EQ(messages.size(), 3) << messages.join("\n");
     EXPECT_TRUE(messages[0].startsWith("Создание файла: Файл \""));
     EXPECT_EQ(messages[1], "Сохранение: Сохранение таблицы отклонено пользователем");
     EXPECT_TRUE(messages[2].startsWith("Импорт таблицы: Таблица импортирована с изменениями:\n\r")) << messages[2];
-    EXPECT_EQ(messages[3], "Ошибка: Неверное ФИО! (Чжан ?\?) Ячейка будет стерта!");
-
-    QList<QStringList> expected = BookRecords;
-    expected[4][0].clear(); // the check pass cleared the rejected name
-    EXPECT_EQ(Records(), expected);
+    // The check pass keeps every name with a letter ("Чжан ??" too).
+    EXPECT_EQ(Records(), BookRecords);
     for (int r = 1; r < Table().rowCount(); ++r)
         EXPECT_EQ(Table().cell(NumberColumn, r), QString::number(r));
     EXPECT_FALSE(IsSorted);
@@ -186,8 +183,8 @@ TEST_F(ImportFormTest, DroppedFilesGoToTheImportThatReadsTheirType)
 TEST_F(ImportFormTest, TheCheckPassReportsInRowOrderAfterAWordImport)
 {
     const QString doc = MakeOfficeFile(QStringLiteral("список.doc"), {
-        {"Иванов 123", "Тверь", "звонить вечером", ""},
-        {"Петров Пётр", "Тула", "111-22-33", ""},
+        {"12345", "Тверь", "звонить вечером", ""},
+        {"Петров Пётр", "Тула", "111-22-33 (дом.)", ""},
         {"Сидоров", "Омск", "нет", ""},
     });
     FileDialogs::setNextFileName(doc);
@@ -196,10 +193,10 @@ TEST_F(ImportFormTest, TheCheckPassReportsInRowOrderAfterAWordImport)
         form->btnOk->click();
     });
     MainForm->MicrosoftWord3->trigger(); // the Word button's drop-down item
-    EXPECT_EQ(takeMessageTexts(), (QStringList{"Неверное ФИО! (Иванов 123) Ячейка будет стерта!",
+    EXPECT_EQ(takeMessageTexts(), (QStringList{"Неверное ФИО! (12345) Ячейка будет стерта!",
                                                "Неверный телефон! (звонить вечером) Номер телефона будет стёрт!",
                                                "Неверный телефон! (нет) Номер телефона будет стёрт!"}));
-    EXPECT_EQ(Records(), (QList<QStringList>{{"", "Тверь", "", ""}, {"Петров Пётр", "Тула", "111-22-33", ""},
+    EXPECT_EQ(Records(), (QList<QStringList>{{"", "Тверь", "", ""}, {"Петров Пётр", "Тула", "111-22-33 (дом.)", ""},
                                              {"Сидоров", "Омск", "", ""}}));
     ExpectStartState(WordImportForm);
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +30,27 @@ TEST_F(ModuleLoaderTest, LoadsFromTheProgramFolderAndReleasesOnEveryPath)
         EXPECT_TRUE(Module::isLoadedByName("Fieldcheck.dll"));
     }
     EXPECT_FALSE(Module::isLoadedByName("Fieldcheck.dll"));
+}
+
+// The module comes and goes with each command; the system libraries it
+// brought in stay, so the next command neither loads them again nor risks
+// unloading a library that cannot be unloaded.
+TEST_F(ModuleLoaderTest, TheModuleGoesTheSystemLibrariesItBroughtStay)
+{
+    const auto loaded = [](const char *library) {
+        void *handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    };
+    {
+        Module docbridge("Docbridge.dll");
+        ASSERT_TRUE(docbridge.isLoaded());
+        ASSERT_TRUE(loaded("libxml2.so.2"));
+    }
+    EXPECT_FALSE(Module::isLoadedByName("Docbridge.dll"));
+    EXPECT_TRUE(loaded("libxml2.so.2"));
+    EXPECT_TRUE(loaded("libzip.so.4"));
 }
 
 TEST_F(ModuleLoaderTest, AStrayModuleInTheCurrentFolderIsNeverLoaded)

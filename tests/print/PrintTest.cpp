@@ -7,6 +7,7 @@
 #include "print/uPrint.h"
 #include "shell/FileCommands.h"
 #include "shell/Forms.h"
+#include "settings/uSettings.h"
 #include "shell/uMain.h"
 #include "store/RecordTable.h"
 #include "support/ProgramState.h"
@@ -260,20 +261,11 @@ TEST_F(PrintTest, StylesAndParagraphsOfThePrintout)
     }
 }
 
-TEST_F(PrintTest, EveryWordStaysInsideThePrintableAreaAndLinesStart15PointsIn)
+// Every word of a one-page printout inside the margins (millimetres), and
+// every record line 15 points in from the left one.
+void ExpectInsideMargins(const QString &pdf, const QMarginsF &margins, const QString &unbroken)
 {
-    const QString unbroken = QString("ФЫВАПРОЛДЖЭЯЧСМИТЬБЮ").repeated(5);
-    SetRecords({{"Сидоров Пётр", unbroken, HundredWithBlanks, "ок"}});
-    FileIsOpen = true;
-    CurrentFileName = "/очень/длинный/путь/к/файлу/адресной/книги/которого/хватит/на/две/строки/заголовка/книга";
-    QPrinter &printer = ProgramPrinter();
-    const QMarginsF margins(20, 25, 15, 30); // millimetres
-    printer.setPageMargins(margins, QPageLayout::Millimeter);
-    AnswerToFile(Path("area.pdf"));
-    MainForm->mnuPrint->trigger();
-    takeMessages();
-
-    const QList<PdfPage> pages = PdfBoxes(Path("area.pdf"));
+    const QList<PdfPage> pages = PdfBoxes(pdf);
     ASSERT_EQ(pages.size(), 1);
     const PdfPage &page = pages[0];
     const double mm = 72.0 / 25.4;
@@ -292,6 +284,54 @@ TEST_F(PrintTest, EveryWordStaysInsideThePrintableAreaAndLinesStart15PointsIn)
     }
     // Nothing was lost at the edge: the unbroken value is all there.
     EXPECT_TRUE(all.contains(unbroken));
+}
+
+TEST_F(PrintTest, EveryWordStaysInsideTheMarginsChosenInPageSetUp)
+{
+    const QString unbroken = QString("ФЫВАПРОЛДЖЭЯЧСМИТЬБЮ").repeated(5);
+    SetRecords({{"Сидоров Пётр", unbroken, HundredWithBlanks, "ок"}});
+    FileIsOpen = true;
+    CurrentFileName = "/очень/длинный/путь/к/файлу/адресной/книги/которого/хватит/на/две/строки/заголовка/книга";
+    QPrinter &printer = ProgramPrinter();
+    // Chosen in page set-up: they hold for the printouts that follow, also
+    // below the 15 mm the program starts with.
+    for (const QMarginsF &margins : {QMarginsF(20, 25, 15, 30), QMarginsF(5, 6, 7, 8)}) {
+        printer.setPageMargins(margins, QPageLayout::Millimeter);
+        PrintDialogs::setNextAnswer(PrintDialogAnswer{true, 1, QString()});
+        SettingsForm->PrinterSetClick();
+        printer.setPageMargins(QMarginsF(3.5, 3.5, 3.5, 3.5), QPageLayout::Millimeter); // as a device may leave them
+        AnswerToFile(Path("area.pdf"));
+        MainForm->mnuPrint->trigger();
+        takeMessages();
+        ExpectInsideMargins(Path("area.pdf"), margins, unbroken);
+    }
+}
+
+// A PDF file or a printer whose own margins are a few millimetres: the
+// printout keeps 15 mm from every edge.
+TEST_F(PrintTest, WithoutPageSetUpEveryDeviceGets15MillimetreMargins)
+{
+    const QString unbroken = QString("ФЫВАПРОЛДЖЭЯЧСМИТЬБЮ").repeated(5);
+    SetRecords({{"Сидоров Пётр", unbroken, HundredWithBlanks, "ок"}});
+    const QMarginsF fifteen(15, 15, 15, 15);
+    EXPECT_EQ(PrintMargins(), fifteen);
+    EXPECT_EQ(ProgramPrinter().pageLayout().margins(QPageLayout::Millimeter), fifteen);
+
+    ProgramPrinter().setPageMargins(QMarginsF(3.5, 3.5, 3.5, 3.5), QPageLayout::Millimeter);
+    AnswerToFile(Path("file.pdf"));
+    MainForm->mnuPrint->trigger();
+    takeMessages();
+    ExpectInsideMargins(Path("file.pdf"), fifteen, unbroken);
+
+    ResetProgramPrinter();
+    PrintJobs::setTestFolder(dir.path());
+    ProgramPrinter().setPageMargins(QMarginsF(3.5, 3.5, 3.5, 3.5), QPageLayout::Millimeter);
+    AnswerToPrinter(1);
+    MainForm->mnuPrint->trigger();
+    takeMessages();
+    const QList<PrintJobs::Job> jobs = PrintJobs::takeLog();
+    ASSERT_EQ(jobs.size(), 1);
+    ExpectInsideMargins(jobs[0].fileName, fifteen, unbroken);
 }
 
 TEST_F(PrintTest, CopiesToAPrinterAreJobsOfOneCopyEach)

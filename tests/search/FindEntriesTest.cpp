@@ -124,6 +124,27 @@ TEST_F(FindEntriesTest, EachWayOfComparingFindsItsRecords)
     EXPECT_EQ(Table().rowCount(), 10); // the table is only read
 }
 
+TEST_F(FindEntriesTest, WithCaseIgnoredYoMatchesYe)
+{
+    SetRecords({{"Фёдоров Пётр"}, {"Федоров Петр"}, {"Ёлкин"}, {"Елкин"}, {"Жуков"}});
+    const FindCase cases[] = {
+        {"exact", smExact, true, FIOColumn, {}, {}, "Федоров Петр", {1, 2}},
+        {"exact, ё typed", smExact, true, FIOColumn, {}, {}, "фёдоров пётр", {1, 2}},
+        {"include, Ё typed", smInclude, true, FIOColumn, {}, {}, "Ёлк", {3, 4}},
+        {"include, е typed", smInclude, true, FIOColumn, {}, {}, "федор", {1, 2}},
+        {"range", smRange, true, FIOColumn, "е", "е", {}, {3, 4}},
+        {"exact, case respected", smExact, false, FIOColumn, {}, {}, "Федоров Петр", {2}},
+        {"include, case respected", smInclude, false, FIOColumn, {}, {}, "Ёлк", {3}},
+    };
+    for (const FindCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        targets.lines.clear();
+        FindEntries(targets, c.mode, roList, c.ignoreCase, c.column, c.from, c.to, c.text, {});
+        EXPECT_EQ(targets.lines, HitLines(c.hits));
+        EXPECT_EQ(takeMessages(), QStringList{Done});
+    }
+}
+
 TEST_F(FindEntriesTest, ATextLongerThanAFieldFindsNothing)
 {
     const QString cell(120, QChar(u'я'));

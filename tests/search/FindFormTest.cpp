@@ -182,7 +182,7 @@ TEST_F(FindFormTest, TheSearchEditsTakeOnlyTextARecordCanHold)
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
             QApplication::sendEvent(edit, &press);
         }
-        EXPECT_EQ(edit->text(), QStringLiteral("ab")) << edit->objectName();
+        EXPECT_EQ(edit->text(), QStringLiteral("a?b")) << edit->objectName();
         edit->setText(QString(150, QChar(u'ж')));
         EXPECT_EQ(edit->text().size(), FieldLength);
     }

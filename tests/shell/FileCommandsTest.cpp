@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -403,6 +404,59 @@ TEST_F(FileCommandsTest, ExitWithSavingSavesIntoTheOpenFileThenEnds)
     EXPECT_EQ(BookRecords(name), NewRecords);
     EXPECT_TRUE(run.ended);
     EXPECT_TRUE(ExitAllowed);
+}
+
+TEST_F(FileCommandsTest, ExitWithSavingStaysOpenWhenTheSaveFails)
+{
+    // The open file's folder is gone (a removed stick): nothing can be written.
+    QTemporaryDir stick;
+    const QString name = stick.filePath(QStringLiteral("book"));
+    FileIsOpen = true;
+    CurrentFileName = name;
+    PutRecords(NewRecords);
+    ASSERT_TRUE(stick.remove());
+
+    const ExitRun run = RunExitDialog(TExitForm::ExitWithSave);
+    const QStringList messages = takeMessages();
+    ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Ошибка создания файла: Не удалось создать файл ") + name));
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Ошибка записи данных в файл: ")));
+    EXPECT_FALSE(run.ended);
+    EXPECT_FALSE(ExitAllowed);
+    EXPECT_FALSE(ExitForm->isVisible());
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_EQ(Records(), NewRecords);
+
+    // Saved elsewhere, the next exit with saving ends the program.
+    QTemporaryDir elsewhere;
+    CurrentFileName = elsewhere.filePath(QStringLiteral("book"));
+    const ExitRun again = RunExitDialog(TExitForm::ExitWithSave);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(BookRecords(CurrentFileName), NewRecords);
+    EXPECT_TRUE(again.ended);
+    EXPECT_TRUE(ExitAllowed);
+}
+
+// New and Open after a save that failed: the table is in no file, so it stays.
+TEST_F(FileCommandsTest, NewAndOpenStopWhenTheSaveTheyOfferedFails)
+{
+    for (QAction *command : {MainForm->mnuCreate, MainForm->mnuOpen}) {
+        QTemporaryDir stick;
+        const QString name = stick.filePath(QStringLiteral("book"));
+        FileIsOpen = true;
+        CurrentFileName = name;
+        PutRecords(NewRecords);
+        ASSERT_TRUE(stick.remove());
+        MessageBoxes::setNextAnswer(MsgResult::Yes); // save it first
+        command->trigger();
+        const QStringList messages = takeMessages();
+        ASSERT_EQ(messages.size(), 3) << messages.join("\n").toStdString();
+        EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Ошибка создания файла: ")));
+        EXPECT_EQ(Records(), NewRecords);
+        EXPECT_TRUE(FileIsOpen);
+        EXPECT_EQ(CurrentFileName, name);
+        EXPECT_TRUE(FileDialogs::takeLog().isEmpty()); // Open asked for no other file
+    }
 }
 
 TEST_F(FileCommandsTest, ExitWithSavingAnUntitledTableEndsEvenWhenSaveAsIsCancelled)

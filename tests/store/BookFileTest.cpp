@@ -175,19 +175,23 @@ TEST_F(BookFileTest, BytesBeyondTheBlockAreIgnored)
     EXPECT_EQ(Records(), (QList<QStringList>{{"Один", "", "", ""}}));
 }
 
-TEST_F(BookFileTest, ShortFileFillsTheFrontOfTheBlock)
+TEST_F(BookFileTest, ShortFileFillsTheFrontAndNothingOfTheFileBeforeStays)
 {
-    SetRecords({{"Один"}, {"Два"}});
-    SaveBookFile(path("book")); // the block now holds these two
-    QByteArray head = readAll(path("book.vdb")).left(100);
-    head[8 + 1] = '\xC0'; // the first name's first letter becomes "А"
-    writeAll(path("short.vdb"), head);
+    SetRecords({{"Один", "Тверь", "111-22-33"}, {"Два", "Тула", "222-33-44", "друг"}, {"Три"}});
+    SaveBookFile(path("book")); // the block now holds these three
+    SetRecords({{"Четыре"}, {"Пять"}});
+    SaveBookFile(path("other"));
+    // The other file cut after the first letter of its first name ("Ч"):
+    // its count still says two records.
+    writeAll(path("short.vdb"), readAll(path("other.vdb")).left(8 + 2));
 
+    ASSERT_TRUE(LoadBookFile(path("book")));
     EXPECT_FALSE(LoadBookFile(path("short")));
     EXPECT_EQ(takeMessages(),
               QStringList{"Ошибка чтения данных из файла: Не удалось прочитать данные из файла " + path("short.vdb")
                           + "\n\rВозможно, фалй поврежден"});
-    EXPECT_EQ(Records(), (QList<QStringList>{{"Адин", "", "", ""}, {"Два", "", "", ""}}));
+    // What the cut file holds, and nothing of the book read before it.
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Ч", "", "", ""}, {"", "", "", ""}}));
 }
 
 TEST_F(BookFileTest, EmptyOrUnreadableFileIsReportedAndReturnsFalse)
