@@ -127,6 +127,13 @@ TMainForm::TMainForm(QWidget *parent)
     StatusBar->addPermanentWidget(lblShown);
     // The count follows the table while a filter is on.
     connect(m_table->gridModel(), &QAbstractItemModel::modelReset, this, &TMainForm::UpdateFilterState);
+    // A record selected behind the filter (an undo or redo giving back its
+    // selection, a double-clicked search hit) is shown: the filter gives way,
+    // so the record commands act on is the one the table shows selected.
+    connect(&Table(), &StringGrid::currentRowChanged, this, [this](int row) {
+        if (!Table().updating() && FilterActive() && IsRecordRow(row) && m_table->gridModel()->modelRow(row) < 0)
+            ClearFilter();
+    });
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -93,6 +93,27 @@ TEST_F(FilterTest, SelectionStaysOnAShownRecordAndCommandsActOnIt)
     EXPECT_FALSE(IsRecordRow(Table().row()));
 }
 
+TEST_F(FilterTest, ARecordSelectedBehindTheFilterIsShownBeforeACommandReachesIt)
+{
+    SetRecords(Book);
+    Table().setRow(3); // Петрова
+    QTest::keyClick(MainForm->TableView(), Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(Table().cell(FIOColumn, 2), QStringLiteral("Петрова Анна"));
+    MainForm->edFilter->setText(QStringLiteral("федоров"));
+    ASSERT_EQ(Table().row(), 1);
+    // The undone move selects Петрова again, whom the filter hides: the
+    // filter gives way, and the record the table shows selected is the one
+    // Delete and Cut act on.
+    QTest::keyClick(MainForm->TableView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Records(), Book);
+    EXPECT_EQ(Table().row(), 3);
+    EXPECT_TRUE(MainForm->edFilter->text().isEmpty());
+    EXPECT_EQ(MainForm->TableView()->gridModel()->gridRow(MainForm->TableView()->currentIndex().row()), 3);
+    OnNextDialog<TDelForm>([](TDelForm *form) { form->close(); });
+    MainForm->mnuDel->trigger();
+    EXPECT_EQ(DelForm->SelectedRow, 3);
+}
+
 TEST_F(FilterTest, MovesWaitWhileAFilterIsOnAndSayWhy)
 {
     SetRecords(Book);
