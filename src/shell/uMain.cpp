@@ -829,9 +829,19 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // What the filter field does with a key (typing, editing, its own
-    // clipboard and undo) stays the field's.
-    if (widget == edFilter && FilterTakesKey(key))
-        return false;
+    // clipboard and undo) stays the field's, also when the field lets the
+    // key go on to the window (Ins); and as Ctrl+Z undoes the field's
+    // typing, Ctrl+Y, the window's redo key, redoes it.
+    if (edFilter->hasFocus()) {
+        if (KeyOf(key) == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                edFilter->redo();
+            return true;
+        }
+        if (FilterTakesKey(key))
+            return false;
+    }
 
     // Keys: the table's pop-up menu, then the window's, then the menu bar.
     QAction *item = ShortcutItem(KeyOf(key));

@@ -10,6 +10,7 @@
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 #include "support/ProgramState.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -150,6 +152,30 @@ TEST_F(FilterTest, CtrlFFocusesTheFieldEscEmptiesItAndItKeepsItsEditingKeys)
     QTest::keyClick(MainForm->edFilter, Qt::Key_Escape);
     EXPECT_TRUE(MainForm->edFilter->text().isEmpty());
     EXPECT_EQ(ShownRows().size(), 5);
+}
+
+TEST_F(FilterTest, KeysTheFieldLeavesUnusedNeverReachTheTableCommands)
+{
+    SetRecords(Book);
+    Table().setRow(2);
+    QTest::keyClick(MainForm->TableView(), Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(MainForm->TableView(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(TableHistory().canRedo());
+    QTest::keyClick(MainForm->TableView(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), MainForm->edFilter);
+    // Ins means nothing to the field: it must not open the add dialog
+    // (an unexpected dialog fails the test).
+    QTest::keyClick(MainForm->edFilter, Qt::Key_Insert);
+    // Ctrl+Z takes back the field's typing, so Ctrl+Y gives it back there
+    // and leaves the table's redo alone.
+    TypeKeys(MainForm->edFilter, QStringLiteral("каз"));
+    QTest::keyClick(MainForm->edFilter, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(MainForm->edFilter->text().isEmpty());
+    QTest::keyClick(MainForm->edFilter, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(MainForm->edFilter->text(), QStringLiteral("каз"));
+    EXPECT_TRUE(TableHistory().canRedo());
+    EXPECT_EQ(Records(), Book);
+    EXPECT_EQ(Modal::pendingHandlers(), 0);
 }
 
 TEST_F(FilterTest, TheTableChangingUnderTheFilterIsFollowed)
