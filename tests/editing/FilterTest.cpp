@@ -210,4 +210,16 @@ TEST_F(FilterTest, SavingWritesTheWholeTableAndOpeningAnotherFileEmptiesTheFilte
     EXPECT_EQ(ShownRows().size(), 5);
 }
 
+TEST_F(FilterTest, ANewTableStartsWithoutTheFilter)
+{
+    // Records added to the new table must not vanish behind the last one's filter.
+    SetRecords(Book);
+    MainForm->edFilter->setText(QStringLiteral("петрова"));
+    FileDialogs::setNextCancel(); // the unsaved table is not saved
+    MainForm->tbNew->click();
+    takeMessages();
+    EXPECT_TRUE(MainForm->edFilter->text().isEmpty());
+    EXPECT_FALSE(MainForm->lblShown->isVisibleTo(MainForm));
+}
+
 } // namespace
