@@ -142,6 +142,14 @@ TEST_F(DuplicatesTest, ANumberWrittenAnotherWayIsNotRepeatedButAWordBesideItIsKe
     EXPECT_EQ(Records(), (QList<QStringList>{{"Иванов", "", "8 (912) 345-67-89; 89123456789 дочь", ""}}));
 }
 
+TEST_F(DuplicatesTest, AShortNumberBesideARepeatedOneIsKept)
+{
+    // "21-34" is too short to link records, but it is a number all the same.
+    SetRecords({{"Иванов", "", "8 (912) 345-67-89 моб.", ""}, {"Иванов", "", "89123456789, 21-34", ""}});
+    MergeRecords({1, 2});
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Иванов", "", "8 (912) 345-67-89 моб.; 89123456789, 21-34", ""}}));
+}
+
 TEST_F(DuplicatesTest, FewerThanTwoRecordsMergeNothing)
 {
     SetRecords({{"Иванов", "", "", ""}, {"Иванов", "", "", ""}});
