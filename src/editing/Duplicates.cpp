@@ -152,6 +152,21 @@ QString FoldedText(const QString &text)
     return folded;
 }
 
+// True when text holds part where it neither starts nor ends inside a word
+// or a number ("г. Москва, ул. Мира" holds "Москва", "ул. Ленина, 55" does
+// not hold "Ленина, 5", nor "Иванова" "Иванов").
+bool HoldsWhole(const QString &text, const QString &part)
+{
+    const auto inWord = [&](qsizetype at) { return at >= 0 && at < text.size() && text.at(at).isLetterOrNumber(); };
+    for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + 1)) {
+        const bool startsInside = part.front().isLetterOrNumber() && inWord(at - 1);
+        const bool endsInside = part.back().isLetterOrNumber() && inWord(at + part.size());
+        if (!startsInside && !endsInside)
+            return true;
+    }
+    return false;
+}
+
 // The differing texts of a field, longest first, then in the order of their
 // rows; a text that another one already holds is left out.
 QList<Piece> DifferingTexts(const QList<Piece> &pieces)
@@ -174,7 +189,7 @@ QList<Piece> DifferingTexts(const QList<Piece> &pieces)
             if (folded[j] == folded[i])
                 held = j < i; // the first of equal texts stays
             else
-                held = folded[j].contains(folded[i]);
+                held = HoldsWhole(folded[j], folded[i]);
         }
         if (!held)
             result.append(distinct[i]);
