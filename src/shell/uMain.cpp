@@ -832,7 +832,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     // clipboard and undo) stays the field's, also when the field lets the
     // key go on to the window (Ins); and as Ctrl+Z undoes the field's
     // typing, Ctrl+Y, the window's redo key, redoes it.
-    if (edFilter->hasFocus()) {
+    // (The window's focus widget, not the application's: a window that is
+    // not active still gets its keys from some desktops.)
+    if (widget == edFilter || focusWidget() == edFilter) {
         if (KeyOf(key) == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
             event->accept();
             if (type == QEvent::KeyPress)

@@ -174,6 +174,9 @@ TEST_F(FilterTest, KeysTheFieldLeavesUnusedNeverReachTheTableCommands)
     QTest::keyClick(MainForm->edFilter, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(MainForm->edFilter->text(), QStringLiteral("каз"));
     EXPECT_TRUE(TableHistory().canRedo());
+    // Some desktops give keys to a window they have not made active.
+    QApplication::setActiveWindow(nullptr);
+    QTest::keyClick(MainForm->edFilter, Qt::Key_Insert);
     EXPECT_EQ(Records(), Book);
     EXPECT_EQ(Modal::pendingHandlers(), 0);
 }
