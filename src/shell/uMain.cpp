@@ -540,6 +540,10 @@ void TMainForm::CreateToolBars()
 void TMainForm::HistoryChanged()
 {
     const QUndoStack &history = TableHistory();
+    // The status bar showing an item's hint (the pointer resting on the
+    // button that was just clicked) shows its new step.
+    const bool showingUndo = !m_hint.isEmpty() && m_hint == LongHintOf(tbUndo);
+    const bool showingRedo = !m_hint.isEmpty() && m_hint == LongHintOf(tbRedo);
     // The step's text holds record text: the hint is shown whole.
     auto update = [](QAction *item, QToolButton *button, bool can, const QString &caption, const QString &key,
                      const QString &step) {
@@ -551,6 +555,10 @@ void TMainForm::HistoryChanged()
     };
     update(mnuUndo, tbUndo, history.canUndo(), QStringLiteral("Отменить"), QStringLiteral("Ctrl+Z"), history.undoText());
     update(mnuRedo, tbRedo, history.canRedo(), QStringLiteral("Повторить"), QStringLiteral("Ctrl+Y"), history.redoText());
+    if (showingUndo)
+        ShowHint(LongHintOf(tbUndo));
+    else if (showingRedo)
+        ShowHint(LongHintOf(tbRedo));
 }
 
 // ---- commands ----------------------------------------------------------------
