@@ -18,6 +18,9 @@ QChar FoldChar(QChar c)
     return c == QChar(0x0451) ? QChar(0x0435) : c;
 }
 
+// Fewer digits in a row than this link no records: too many numbers share them.
+constexpr int ShortestTelephoneKey = 5;
+
 bool IsSeparatorOfNumber(QChar c)
 {
     return c == u' ' || c == u'-' || c == u'(' || c == u')' || c == u'.' || c == u'+' || c == QChar(0xA0);
@@ -149,6 +152,21 @@ QString FoldedText(const QString &text)
     return folded;
 }
 
+// True when text holds part where it neither starts nor ends inside a word
+// or a number ("г. Москва, ул. Мира" holds "Москва", "ул. Ленина, 55" does
+// not hold "Ленина, 5", nor "Иванова" "Иванов").
+bool HoldsWhole(const QString &text, const QString &part)
+{
+    const auto inWord = [&](qsizetype at) { return at >= 0 && at < text.size() && text.at(at).isLetterOrNumber(); };
+    for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + 1)) {
+        const bool startsInside = part.front().isLetterOrNumber() && inWord(at - 1);
+        const bool endsInside = part.back().isLetterOrNumber() && inWord(at + part.size());
+        if (!startsInside && !endsInside)
+            return true;
+    }
+    return false;
+}
+
 // The differing texts of a field, longest first, then in the order of their
 // rows; a text that another one already holds is left out.
 QList<Piece> DifferingTexts(const QList<Piece> &pieces)
@@ -171,7 +189,7 @@ QList<Piece> DifferingTexts(const QList<Piece> &pieces)
             if (folded[j] == folded[i])
                 held = j < i; // the first of equal texts stays
             else
-                held = folded[j].contains(folded[i]);
+                held = HoldsWhole(folded[j], folded[i]);
         }
         if (!held)
             result.append(distinct[i]);
@@ -184,6 +202,23 @@ QList<Piece> DifferingTexts(const QList<Piece> &pieces)
     return result;
 }
 
+// True when text holds a run of digits too short to be a telephone key
+// ("21-34" beside a mobile number): a number all the same.
+bool HasShortNumber(const QString &text)
+{
+    int digits = 0;
+    for (QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) {
+            ++digits;
+        } else if (!IsSeparatorOfNumber(c)) {
+            if (digits > 0 && digits < ShortestTelephoneKey)
+                return true;
+            digits = 0;
+        }
+    }
+    return digits > 0 && digits < ShortestTelephoneKey;
+}
+
 // A telephone text that is nothing but numbers the texts before it already
 // hold ("+7 912 345 67 89" beside "8 (912) 345-67-89") adds nothing.
 QList<Piece> WithoutRepeatedNumbers(const QList<Piece> &pieces)
@@ -193,7 +228,7 @@ QList<Piece> WithoutRepeatedNumbers(const QList<Piece> &pieces)
     for (const Piece &piece : pieces) {
         const QStringList keys = TelephoneKeys(piece.text);
         const bool words = std::any_of(piece.text.begin(), piece.text.end(), [](QChar c) { return c.isLetter(); });
-        const bool repeated = !keys.isEmpty() && !words
+        const bool repeated = !keys.isEmpty() && !words && !HasShortNumber(piece.text)
                               && std::all_of(keys.begin(), keys.end(), [&](const QString &key) { return held.contains(key); });
         held.append(keys);
         if (!repeated)
@@ -282,7 +317,7 @@ QStringList TelephoneKeys(const QString &tel)
     QStringList keys;
     QString digits;
     auto finish = [&] {
-        if (digits.size() >= 5) {
+        if (digits.size() >= ShortestTelephoneKey) {
             // Russian numbers: 8 or 7 before the ten digits of the number.
             if (digits.size() == 11 && (digits[0] == u'8' || digits[0] == u'7'))
                 digits.remove(0, 1);

@@ -19,6 +19,7 @@ namespace {
 
 const QString Caption = QStringLiteral("Поиск повторов");
 constexpr int RowRole = Qt::UserRole;
+constexpr int NumberColumnWidth = 70;
 
 QString GroupsText(qsizetype count)
 {
@@ -49,9 +50,11 @@ TDuplicatesForm::TDuplicatesForm(QWidget *parent)
     tvGroups->setUniformRowHeights(true);
     tvGroups->setSelectionMode(QAbstractItemView::SingleSelection);
     tvGroups->header()->setStretchLastSection(true);
-    const std::array<int, TableColumns> widths = {70, 190, 170, 130, 100};
+    const std::array<int, TableColumns> widths = {NumberColumnWidth, 190, 170, 130, 100};
     for (int c = 0; c < TableColumns; ++c)
         tvGroups->setColumnWidth(c, widths[c]);
+    // Every row counts when the number column is fitted to its numbers.
+    tvGroups->header()->setResizeContentsPrecision(-1);
     SetHint(tvGroups, QStringLiteral("Группы похожих записей|Отметьте записи группы, которые нужно объединить; двойной "
                                      "щелчок показывает запись в таблице"));
     connect(tvGroups, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
@@ -139,6 +142,9 @@ void TDuplicatesForm::Refresh()
         }
         top->setExpanded(true);
     }
+    // The number column shows the longest row number whole, after the
+    // indentation and the check box.
+    tvGroups->setColumnWidth(0, qMax(NumberColumnWidth, static_cast<QAbstractItemView *>(tvGroups)->sizeHintForColumn(0)));
     if (QTreeWidgetItem *first = tvGroups->topLevelItem(0))
         tvGroups->setCurrentItem(first);
     lblGroups->setText(GroupsText(m_groups.size()));

@@ -111,6 +111,9 @@ void NewFile()
     }
     FileIsOpen = false;
     CurrentFileName.clear();
+    // Records added to the new table are not hidden by the last one's filter.
+    if (MainForm)
+        MainForm->ClearFilter();
     ClearTableRows();
 }
 

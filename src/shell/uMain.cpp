@@ -130,6 +130,13 @@ TMainForm::TMainForm(QWidget *parent)
     StatusBar->addPermanentWidget(lblShown);
     // The count follows the table while a filter is on.
     connect(m_table->gridModel(), &QAbstractItemModel::modelReset, this, &TMainForm::UpdateFilterState);
+    // A record selected behind the filter (an undo or redo giving back its
+    // selection, a double-clicked search hit) is shown: the filter gives way,
+    // so the record commands act on is the one the table shows selected.
+    connect(&Table(), &StringGrid::currentRowChanged, this, [this](int row) {
+        if (!Table().updating() && FilterActive() && IsRecordRow(row) && m_table->gridModel()->modelRow(row) < 0)
+            ClearFilter();
+    });
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -544,6 +551,10 @@ void TMainForm::CreateToolBars()
 void TMainForm::HistoryChanged()
 {
     const QUndoStack &history = TableHistory();
+    // The status bar showing an item's hint (the pointer resting on the
+    // button that was just clicked) shows its new step.
+    const bool showingUndo = !m_hint.isEmpty() && m_hint == LongHintOf(tbUndo);
+    const bool showingRedo = !m_hint.isEmpty() && m_hint == LongHintOf(tbRedo);
     // The step's text holds record text: the hint is shown whole.
     auto update = [](QAction *item, QToolButton *button, bool can, const QString &caption, const QString &key,
                      const QString &step) {
@@ -555,6 +566,10 @@ void TMainForm::HistoryChanged()
     };
     update(mnuUndo, tbUndo, history.canUndo(), QStringLiteral("Отменить"), QStringLiteral("Ctrl+Z"), history.undoText());
     update(mnuRedo, tbRedo, history.canRedo(), QStringLiteral("Повторить"), QStringLiteral("Ctrl+Y"), history.redoText());
+    if (showingUndo)
+        ShowHint(LongHintOf(tbUndo));
+    else if (showingRedo)
+        ShowHint(LongHintOf(tbRedo));
 }
 
 // ---- commands ----------------------------------------------------------------
@@ -844,9 +859,21 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // What the filter field does with a key (typing, editing, its own
-    // clipboard and undo) stays the field's.
-    if (widget == edFilter && FilterTakesKey(key))
-        return false;
+    // clipboard and undo) stays the field's, also when the field lets the
+    // key go on to the window (Ins); and as Ctrl+Z undoes the field's
+    // typing, Ctrl+Y, the window's redo key, redoes it.
+    // (The window's focus widget, not the application's: a window that is
+    // not active still gets its keys from some desktops.)
+    if (widget == edFilter || focusWidget() == edFilter) {
+        if (KeyOf(key) == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                edFilter->redo();
+            return true;
+        }
+        if (FilterTakesKey(key))
+            return false;
+    }
 
     // Keys: the table's pop-up menu, then the window's, then the menu bar.
     QAction *item = ShortcutItem(KeyOf(key));

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
+#include <optional>
 
 uint8_t FileLabel = DefaultFileLabel;
 
@@ -147,8 +148,6 @@ BookReadResult ReadBookBlock(const QString &fileName)
 bool LoadBookFile(const QString &name)
 {
     const QString n = EnsureExtension(name, QStringLiteral(".vdb"));
-    // Another file: what was done to the table before can't be undone.
-    ClearTableHistory();
     const BookReadResult read = ReadBookBlock(n);
     if (!read.opened) {
         MessageBoxes::show(QStringLiteral("Не удалось открыть файл ") + n + QStringLiteral("\n\r")
@@ -160,9 +159,19 @@ bool LoadBookFile(const QString &name)
                                + QStringLiteral("Возможно, фалй поврежден"),
                            QStringLiteral("Ошибка чтения данных из файла"), MsgIcon::Error);
     }
+    // Another file: what was done to the table before can't be undone. A
+    // file that could not be opened is no other file: what the table shows
+    // in its place is one step, so that the work it replaced can come back,
+    // and the recovery copy of that work stays.
+    std::optional<TableChange> failedOpen;
+    if (read.opened)
+        ClearTableHistory();
+    else
+        failedOpen.emplace(QStringLiteral("открытие файла"));
     const bool filled = BlockToTable();
     RenumberRows();
-    if (filled)
+    failedOpen.reset();
+    if (filled && read.opened)
         NothingToRecover();
     return read.whole && filled;
 }

@@ -5,6 +5,7 @@
 #include "platform/StringGrid.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,9 @@ bool RestoreRecoveryCopy()
     grid.endUpdate();
     IsSorted = block.Sorted != 0;
     RenumberRows();
+    // The table stands as the killed run left it: what was done to the one
+    // it replaces cannot be undone into it.
+    ClearTableHistory();
     return true;
 }
 

@@ -51,6 +51,21 @@ TEST_F(DuplicatesFormTest, TheKeyOpensTheWindowWithItsGroupsAndCount)
     EXPECT_EQ(Modal::pendingHandlers(), 0);
 }
 
+TEST_F(DuplicatesFormTest, FourDigitRowNumbersShowWhole)
+{
+    // The same person at rows 1 and 1200 of a long book.
+    QList<QStringList> book(1200, QStringList{"", "", "", ""});
+    book.front()[0] = book.back()[0] = QStringLiteral("Иванов Иван");
+    SetRecords(book);
+    OnNextDialog<TDuplicatesForm>([](TDuplicatesForm *form) {
+        ASSERT_EQ(RecordItem(0, 1)->text(0), QStringLiteral("1200"));
+        QAbstractItemView *view = form->tvGroups;
+        EXPECT_GE(form->tvGroups->columnWidth(0), view->sizeHintForColumn(0));
+        form->close();
+    });
+    DuplicatesForm->Open();
+}
+
 TEST_F(DuplicatesFormTest, MergeTakesTheCheckedRecordsOfTheCurrentGroupOnly)
 {
     SetRecords(Book + QList<QStringList>{{"Фёдоров  Илья", "", "", "третий"}});

@@ -133,6 +133,14 @@ TEST_F(DuplicatesTest, TextsOneRecordAlreadyHoldsAreNotRepeated)
     EXPECT_EQ(Records(), (QList<QStringList>{{"Иванов Иван", "ул. Ленина, 5, кв. 3", "8 912 345 67 89 (моб.)", ""}}));
 }
 
+TEST_F(DuplicatesTest, ATextInsideALongerWordOrNumberIsNotHeldByIt)
+{
+    // "Иванов" is not "Иванова", house 5 is not house 55.
+    SetRecords({{"Иванова Мария", "ул. Ленина, 55", "22-33-44", ""}, {"Иванов", "Ленина, 5", "22-33-44", ""}});
+    MergeRecords({1, 2});
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Иванова Мария; Иванов", "ул. Ленина, 55; Ленина, 5", "22-33-44", ""}}));
+}
+
 TEST_F(DuplicatesTest, ANumberWrittenAnotherWayIsNotRepeatedButAWordBesideItIsKept)
 {
     SetRecords({{"Иванов", "", "8 (912) 345-67-89", ""},
@@ -140,6 +148,14 @@ TEST_F(DuplicatesTest, ANumberWrittenAnotherWayIsNotRepeatedButAWordBesideItIsKe
                 {"Иванов", "", "89123456789 дочь", ""}});
     MergeRecords({1, 2, 3});
     EXPECT_EQ(Records(), (QList<QStringList>{{"Иванов", "", "8 (912) 345-67-89; 89123456789 дочь", ""}}));
+}
+
+TEST_F(DuplicatesTest, AShortNumberBesideARepeatedOneIsKept)
+{
+    // "21-34" is too short to link records, but it is a number all the same.
+    SetRecords({{"Иванов", "", "8 (912) 345-67-89 моб.", ""}, {"Иванов", "", "89123456789, 21-34", ""}});
+    MergeRecords({1, 2});
+    EXPECT_EQ(Records(), (QList<QStringList>{{"Иванов", "", "8 (912) 345-67-89 моб.; 89123456789, 21-34", ""}}));
 }
 
 TEST_F(DuplicatesTest, FewerThanTwoRecordsMergeNothing)

@@ -10,6 +10,7 @@
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 #include "support/ProgramState.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -93,6 +95,27 @@ TEST_F(FilterTest, SelectionStaysOnAShownRecordAndCommandsActOnIt)
     EXPECT_FALSE(IsRecordRow(Table().row()));
 }
 
+TEST_F(FilterTest, ARecordSelectedBehindTheFilterIsShownBeforeACommandReachesIt)
+{
+    SetRecords(Book);
+    Table().setRow(3); // Петрова
+    QTest::keyClick(MainForm->TableView(), Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(Table().cell(FIOColumn, 2), QStringLiteral("Петрова Анна"));
+    MainForm->edFilter->setText(QStringLiteral("федоров"));
+    ASSERT_EQ(Table().row(), 1);
+    // The undone move selects Петрова again, whom the filter hides: the
+    // filter gives way, and the record the table shows selected is the one
+    // Delete and Cut act on.
+    QTest::keyClick(MainForm->TableView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Records(), Book);
+    EXPECT_EQ(Table().row(), 3);
+    EXPECT_TRUE(MainForm->edFilter->text().isEmpty());
+    EXPECT_EQ(MainForm->TableView()->gridModel()->gridRow(MainForm->TableView()->currentIndex().row()), 3);
+    OnNextDialog<TDelForm>([](TDelForm *form) { form->close(); });
+    MainForm->mnuDel->trigger();
+    EXPECT_EQ(DelForm->SelectedRow, 3);
+}
+
 TEST_F(FilterTest, MovesWaitWhileAFilterIsOnAndSayWhy)
 {
     SetRecords(Book);
@@ -131,6 +154,33 @@ TEST_F(FilterTest, CtrlFFocusesTheFieldEscEmptiesItAndItKeepsItsEditingKeys)
     EXPECT_EQ(ShownRows().size(), 5);
 }
 
+TEST_F(FilterTest, KeysTheFieldLeavesUnusedNeverReachTheTableCommands)
+{
+    SetRecords(Book);
+    Table().setRow(2);
+    QTest::keyClick(MainForm->TableView(), Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(MainForm->TableView(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(TableHistory().canRedo());
+    QTest::keyClick(MainForm->TableView(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), MainForm->edFilter);
+    // Ins means nothing to the field: it must not open the add dialog
+    // (an unexpected dialog fails the test).
+    QTest::keyClick(MainForm->edFilter, Qt::Key_Insert);
+    // Ctrl+Z takes back the field's typing, so Ctrl+Y gives it back there
+    // and leaves the table's redo alone.
+    TypeKeys(MainForm->edFilter, QStringLiteral("каз"));
+    QTest::keyClick(MainForm->edFilter, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(MainForm->edFilter->text().isEmpty());
+    QTest::keyClick(MainForm->edFilter, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(MainForm->edFilter->text(), QStringLiteral("каз"));
+    EXPECT_TRUE(TableHistory().canRedo());
+    // Some desktops give keys to a window they have not made active.
+    QApplication::setActiveWindow(nullptr);
+    QTest::keyClick(MainForm->edFilter, Qt::Key_Insert);
+    EXPECT_EQ(Records(), Book);
+    EXPECT_EQ(Modal::pendingHandlers(), 0);
+}
+
 TEST_F(FilterTest, TheTableChangingUnderTheFilterIsFollowed)
 {
     SetRecords(Book);
@@ -161,6 +211,18 @@ TEST_F(FilterTest, SavingWritesTheWholeTableAndOpeningAnotherFileEmptiesTheFilte
     OpenFile();
     EXPECT_TRUE(MainForm->edFilter->text().isEmpty());
     EXPECT_EQ(ShownRows().size(), 5);
+}
+
+TEST_F(FilterTest, ANewTableStartsWithoutTheFilter)
+{
+    // Records added to the new table must not vanish behind the last one's filter.
+    SetRecords(Book);
+    MainForm->edFilter->setText(QStringLiteral("петрова"));
+    FileDialogs::setNextCancel(); // the unsaved table is not saved
+    MainForm->tbNew->click();
+    takeMessages();
+    EXPECT_TRUE(MainForm->edFilter->text().isEmpty());
+    EXPECT_FALSE(MainForm->lblShown->isVisibleTo(MainForm));
 }
 
 } // namespace

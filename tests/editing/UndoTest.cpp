@@ -386,6 +386,25 @@ TEST_F(UndoTest, TheUndoneCheckPassGivesBackTheCellsItErasedOpenStartsTheHistory
     EXPECT_FALSE(MainForm->mnuRedo->isEnabled());
 }
 
+TEST_F(UndoTest, TheStatusBarFollowsTheStepUnderThePointerAsTheButtonsAreClicked)
+{
+    SetRecords(StartRecords);
+    ClearTableHistory();
+    Table().setRow(2);
+    PressOnTable(Qt::Key_D, Qt::ControlModifier);
+    PressOnTable(Qt::Key_Delete, Qt::ShiftModifier);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(MainForm->tbUndo, &enter);
+    EXPECT_EQ(MainForm->StatusText(), QStringLiteral("Отменить: вырезание записи «Иванов…»"));
+    MainForm->tbUndo->click();
+    EXPECT_EQ(MainForm->StatusText(), QStringLiteral("Отменить: перемещение вниз записи «Иванов…»"));
+    MainForm->tbUndo->click();
+    EXPECT_EQ(MainForm->StatusText(), QStringLiteral("Отменить (Ctrl+Z)"));
+    QApplication::sendEvent(MainForm->tbRedo, &enter);
+    MainForm->tbRedo->click();
+    EXPECT_EQ(MainForm->StatusText(), QStringLiteral("Повторить: вырезание записи «Иванов…»"));
+}
+
 TEST_F(UndoTest, TheItemsEndTheRecordMenuAfterASeparatorWithTheirImages)
 {
     const QList<QAction *> items = MainForm->mnuRecord->actions();

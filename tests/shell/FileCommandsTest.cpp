@@ -8,6 +8,7 @@
 #include "shell/uMain.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
+#include "store/TableHistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 namespace {
 
@@ -196,6 +198,27 @@ TEST_F(FileCommandsTest, OpeningAMissingFileKeepsItsNameButNotAsOpenSoSaveAsksFo
     ASSERT_EQ(dialogs.size(), 2);
     EXPECT_TRUE(dialogs[1].save);
     EXPECT_FALSE(QFileInfo::exists(name + QStringLiteral(".vdb")));
+}
+
+TEST_F(FileCommandsTest, WhatAFileThatCannotBeOpenedPutInTheTableIsUndone)
+{
+    // An unnamed table with unsaved work, then a mistyped name to open.
+    PutRecords(NewRecords);
+    Table().setRow(2);
+    QTest::keyClick(MainForm->TableView(), Qt::Key_U, Qt::ControlModifier);
+    const QList<QStringList> work = TableRecords();
+    ASSERT_TRUE(TableHistory().canUndo());
+    FileDialogs::setNextFileName(Path(QStringLiteral("misspelt")));
+    MainForm->mnuOpen->trigger();
+    EXPECT_EQ(takeMessages().size(), 2);
+    // The table shows what the record block held; the work it replaced
+    // comes back with one undo, and the step before it with the next.
+    ASSERT_TRUE(TableHistory().canUndo());
+    EXPECT_EQ(TableHistory().undoText(), QStringLiteral("открытие файла"));
+    QTest::keyClick(MainForm->TableView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TableRecords(), work);
+    QTest::keyClick(MainForm->TableView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TableRecords(), NewRecords);
 }
 
 TEST_F(FileCommandsTest, SaveAsARecordFileMakesItCurrentAndTheNextSaveAsksToReplaceIt)

@@ -11,6 +11,7 @@
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
 #include "store/RecoveryFile.h"
+#include "store/TableHistory.h"
 #include "support/ProgramState.h"
 #include "support/SeamFixture.h"
 
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <csignal>
 #include <optional>
 
@@ -273,6 +275,25 @@ TEST_F(RecoveryStartTest, TheOfferFollowsTheCommandLineAndYesPutsTheCopyInPlaceO
     EXPECT_EQ(Records(), EditedByTheKilledRun);
     // The question and the save's replace question.
     EXPECT_EQ(yes.questions.size(), 2);
+}
+
+TEST_F(RecoveryStartTest, TheRestoredTableIsNotUndoneIntoTheFileTheCommandLineLoaded)
+{
+    // The check pass of the command line's load leaves a step ("12345" is
+    // no name); what it undid belongs to that file, not to the copy.
+    const QString b = book("b", {{"12345", "", "22-33-44", ""}});
+    leaveCopy(EditedByTheKilledRun, {"", false});
+    SetCommandLineParameters({b});
+    bool couldUndo = true;
+    QList<QStringList> afterUndo;
+    const Run yes = start(MsgResult::Yes, [&] {
+        couldUndo = TableHistory().canUndo();
+        TableHistory().undo();
+        afterUndo = Records();
+    });
+    EXPECT_EQ(yes.records, EditedByTheKilledRun);
+    EXPECT_FALSE(couldUndo);
+    EXPECT_EQ(afterUndo, EditedByTheKilledRun);
 }
 
 TEST_F(RecoveryStartTest, NoRemovesTheCopyAndKeepsWhatTheCommandLineLoaded)
