@@ -2,6 +2,7 @@
 
 #include "Codepage.h"
 #include "RowSet.h"
+#include "Work.h"
 
 #include <algorithm>
 #include <array>
@@ -110,6 +111,7 @@ class FirstRow final : public CellSink
 public:
     void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
     {
+        work::done();
         // Only a cell above the first row found, in it, or left of every
         // column seen so far can change anything.
         if (found && row > this->row && col >= leftmost)
@@ -260,6 +262,7 @@ public:
 
     void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
     {
+        work::done();
         for (const auto &[c, f] : m_columns)
             if (c == col) {
                 put(row, 1, &f, 1, text);
@@ -270,6 +273,7 @@ public:
     void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
                std::u16string_view text) override
     {
+        work::done();
         // The kept columns inside the block.
         std::array<int, 4> fields{};
         int kept = 0;
