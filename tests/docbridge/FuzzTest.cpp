@@ -208,7 +208,8 @@ TEST_F(Fuzz, TodaysFormatsWholeAndTheXmlInsideTheirPackages)
             }
             std::string packed;
             ASSERT_TRUE(writer.finish(packed, error)) << error;
-            auto source = open(Bytes(packed.begin(), packed.end()), kind, error);
+            const Bytes bytes(packed.begin(), packed.end());
+            auto source = open(bytes, kind, error);
             exercise(source.get());
         }
     }
