@@ -1,11 +1,13 @@
 #include "Import.h"
 
 #include "Codepage.h"
+#include "RowSet.h"
+#include "Work.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_set>
+#include <optional>
 
 namespace docbridge {
 
@@ -97,82 +99,230 @@ int fieldOfTitle(const std::string &cp1251)
     return -1;
 }
 
-// First pass: the first non-blank row and its cells, and the leftmost
-// column that holds anything.
+// What the import looks at of a cell: a field's 100 characters, where a
+// line break (CR LF) or a character outside the Basic Multilingual Plane
+// may take two, and one more to tell that a text was cut.
+constexpr std::size_t kImportTextLimit = 2 * kFieldLength + 1;
+
+// First pass: the first non-blank row and the titles in it, and the
+// leftmost column that holds anything.
 class FirstRow final : public CellSink
 {
 public:
     void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
     {
+        work::done();
         // Only a cell above the first row found, in it, or left of every
         // column seen so far can change anything.
         if (found && row > this->row && col >= leftmost)
             return;
         FieldFlags flags;
-        std::string field = toField(text, flags);
+        const std::string field = toField(text, flags);
         if (isBlank(field))
             return;
         leftmost = std::min(leftmost, col);
         if (!found || row < this->row) {
             found = true;
             this->row = row;
-            cells.clear();
+            titles.fill(UINT32_MAX);
         }
-        if (row == this->row)
-            cells[col] = std::move(field);
+        if (row != this->row)
+            return;
+        // A title taken twice counts in its leftmost column.
+        const int f = fieldOfTitle(field);
+        if (f >= 0)
+            titles[std::size_t(f)] = std::min(titles[std::size_t(f)], col);
     }
+    // Of a block, only its top left cell can be the first row's leftmost
+    // title or the leftmost column.
+    void block(std::uint32_t row, std::uint32_t col, std::uint32_t, std::uint32_t, std::u16string_view text) override
+    {
+        cell(row, col, text);
+    }
+    std::size_t textLimit() const override { return kImportTextLimit; }
+
     bool found = false;
     std::uint32_t row = 0;
     std::uint32_t leftmost = UINT32_MAX;
-    std::map<std::uint32_t, std::string> cells;
+    // Per field, the column of its title in the first row (UINT32_MAX: none).
+    std::array<std::uint32_t, 4> titles{UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
 };
 
-struct Kept {
-    Record fields;
-    std::array<FieldFlags, 4> flags;
+using Flags = std::array<FieldFlags, 4>;
+
+// One kept row: its fields and what had to change in them.
+struct KeptRef {
+    Record *fields;
+    Flags *flags;
 };
 
+// The kept rows by row number. Rows nearly always come in order: they are
+// then appended to vectors (which become the result as they are); the
+// first row out of order moves them into a tree, which takes any order.
+class KeptRows
+{
+public:
+    explicit KeptRows(std::size_t max)
+        : m_max(max) {}
+    std::size_t size() const { return m_ordered ? m_rows.size() : m_tree.size(); }
+    std::uint32_t last() const { return m_ordered ? m_rows.back() : m_tree.rbegin()->first; }
+    std::optional<KeptRef> find(std::uint32_t row)
+    {
+        if (m_ordered) {
+            std::size_t i = m_rows.size();
+            if (i == 0 || row > m_rows.back())
+                return std::nullopt; // the usual new row
+            if (m_rows.back() != row) {
+                const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row);
+                if (it == m_rows.end() || *it != row)
+                    return std::nullopt;
+                i = std::size_t(it - m_rows.begin()) + 1;
+            }
+            return KeptRef{&m_records[i - 1], &m_flags[i - 1]};
+        }
+        const auto it = m_tree.find(row);
+        if (it == m_tree.end())
+            return std::nullopt;
+        return KeptRef{&it->second.first, &it->second.second};
+    }
+    void dropLast()
+    {
+        if (m_ordered) {
+            m_rows.pop_back();
+            m_records.pop_back();
+            m_flags.pop_back();
+        } else {
+            m_tree.erase(std::prev(m_tree.end()));
+        }
+    }
+    // A row not kept yet, its fields empty.
+    KeptRef add(std::uint32_t row)
+    {
+        if (m_ordered && (m_rows.empty() || row > m_rows.back())) {
+            if (m_rows.empty()) {
+                const std::size_t expected = std::min<std::size_t>(m_max, 8192);
+                m_rows.reserve(expected);
+                m_records.reserve(expected);
+                m_flags.reserve(expected);
+            }
+            m_rows.push_back(row);
+            Record &fields = m_records.emplace_back();
+            for (Field &f : fields)
+                f.length = 0;
+            return {&fields, &m_flags.emplace_back()};
+        }
+        if (m_ordered) {
+            for (std::size_t i = 0; i < m_rows.size(); ++i)
+                m_tree.emplace(m_rows[i], std::make_pair(m_records[i], m_flags[i]));
+            m_rows = {};
+            m_records = {};
+            m_flags = {};
+            m_ordered = false;
+        }
+        auto &kept = m_tree.try_emplace(row).first->second;
+        for (Field &f : kept.first)
+            f.length = 0;
+        return {&kept.first, &kept.second};
+    }
+    // The records in row order, taken out, and the flags of each.
+    void take(std::vector<Record> &records, std::vector<Flags> &flags)
+    {
+        if (m_ordered) {
+            records = std::move(m_records);
+            flags = std::move(m_flags);
+            return;
+        }
+        records.clear();
+        flags.clear();
+        for (auto &[row, kept] : m_tree) {
+            records.push_back(kept.first);
+            flags.push_back(kept.second);
+        }
+    }
+
+private:
+    std::size_t m_max;
+    bool m_ordered = true;
+    std::vector<std::uint32_t> m_rows;
+    std::vector<Record> m_records;
+    std::vector<Flags> m_flags;
+    std::map<std::uint32_t, std::pair<Record, Flags>> m_tree;
+};
+
+// Second pass: the records, from the kept columns only; rows past the
+// table's capacity are counted, not kept.
 class Collector final : public CellSink
 {
 public:
     Collector(std::map<std::uint32_t, int> columns, bool skipRow, std::uint32_t skippedRow, std::size_t maxRecords)
-        : m_columns(std::move(columns)), m_skipRow(skipRow), m_skippedRow(skippedRow), m_max(maxRecords) {}
+        : rows(maxRecords), m_columns(columns.begin(), columns.end()), m_skipRow(skipRow), m_skippedRow(skippedRow),
+          m_max(maxRecords)
+    {
+    }
 
     void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
     {
-        if (m_skipRow && row == m_skippedRow)
-            return;
-        const auto column = m_columns.find(col);
-        if (column == m_columns.end())
-            return;
+        work::done();
+        for (const auto &[c, f] : m_columns)
+            if (c == col) {
+                put(row, 1, &f, 1, text);
+                return;
+            }
+    }
+
+    void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
+               std::u16string_view text) override
+    {
+        work::done();
+        // The kept columns inside the block.
+        std::array<int, 4> fields{};
+        int kept = 0;
+        for (const auto &[c, f] : m_columns)
+            if (c >= col && std::uint64_t(c) < std::uint64_t(col) + colCount)
+                fields[std::size_t(kept++)] = f;
+        if (kept > 0)
+            put(row, rowCount, fields.data(), kept, text);
+    }
+    std::size_t textLimit() const override { return kImportTextLimit; }
+
+    KeptRows rows;
+    RowSet dropped;
+
+private:
+    void put(std::uint32_t row, std::uint32_t rowCount, const int *fields, int kept, std::u16string_view text)
+    {
         FieldFlags flags;
         Field field;
         toField(text, field, flags);
         if (isBlank(field.view()))
             return;
-        if (dropped.count(row))
-            return;
-        auto it = rows.find(row);
-        if (it == rows.end()) {
-            if (rows.size() >= m_max) {
-                if (m_max == 0 || row > rows.rbegin()->first) {
-                    dropped.insert(row);
-                    return;
+        const std::uint64_t end = std::uint64_t(row) + rowCount;
+        for (std::uint64_t r64 = row; r64 < end; ++r64) {
+            const auto r = std::uint32_t(r64);
+            if ((m_skipRow && r == m_skippedRow) || dropped.contains(r))
+                continue;
+            std::optional<KeptRef> record = rows.find(r);
+            if (!record) {
+                if (rows.size() >= m_max) {
+                    if (m_max == 0 || r > rows.last()) {
+                        // This row and the rest of the block are beyond
+                        // every kept row.
+                        dropped.add(r, end - r64);
+                        return;
+                    }
+                    dropped.add(rows.last());
+                    rows.dropLast();
                 }
-                dropped.insert(rows.rbegin()->first);
-                rows.erase(std::prev(rows.end()));
+                record = rows.add(r);
             }
-            it = rows.try_emplace(row).first;
+            for (int k = 0; k < kept; ++k) {
+                (*record->fields)[std::size_t(fields[k])] = field;
+                (*record->flags)[std::size_t(fields[k])] = flags;
+            }
         }
-        it->second.fields[std::size_t(column->second)] = field;
-        it->second.flags[std::size_t(column->second)] = flags;
     }
 
-    std::map<std::uint32_t, Kept> rows;
-    std::unordered_set<std::uint32_t> dropped;
-
-private:
-    std::map<std::uint32_t, int> m_columns;
+    std::vector<std::pair<std::uint32_t, int>> m_columns;
     bool m_skipRow;
     std::uint32_t m_skippedRow;
     std::size_t m_max;
@@ -215,23 +365,18 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     std::map<std::uint32_t, int> columns;
     bool titled = false;
     if (first.found) {
-        for (const auto &[col, text] : first.cells) {
-            const int f = fieldOfTitle(text);
-            if (f < 0 || f >= fields)
-                continue;
-            titled = true;
-            bool taken = false;
-            for (const auto &[c, g] : columns)
-                taken = taken || g == f;
-            if (!taken)
-                columns[col] = f;
-        }
         // The same row carrying a title for a field the table does not take
         // is still a title row.
-        for (const auto &[col, text] : first.cells)
-            titled = titled || fieldOfTitle(text) >= 0;
+        for (int f = 0; f < kMaxFields; ++f) {
+            const std::uint32_t col = first.titles[std::size_t(f)];
+            if (col == UINT32_MAX)
+                continue;
+            titled = true;
+            if (f < fields)
+                columns[col] = f;
+        }
         if (!titled)
-            for (int f = 0; f < fields; ++f)
+            for (int f = 0; f < fields && std::uint64_t(first.leftmost) + std::uint64_t(f) <= UINT32_MAX; ++f)
                 columns[first.leftmost + std::uint32_t(f)] = f;
     }
 
@@ -239,19 +384,17 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     if (first.found && !source.read(number, collector, error))
         return false;
 
-    result.records.clear();
-    result.records.reserve(collector.rows.size());
     ImportReport report;
     result.fields = fields;
-    for (auto &[row, record] : collector.rows) {
+    std::vector<Flags> flags;
+    collector.rows.take(result.records, flags);
+    for (const Flags &record : flags)
         for (int f = 0; f < fields; ++f) {
-            report.cellsCut += record.flags[std::size_t(f)].cut;
-            report.cellsReplaced += record.flags[std::size_t(f)].replaced;
-            report.cellsControls += record.flags[std::size_t(f)].controls;
+            report.cellsCut += record[std::size_t(f)].cut;
+            report.cellsReplaced += record[std::size_t(f)].replaced;
+            report.cellsControls += record[std::size_t(f)].controls;
         }
-        result.records.push_back(record.fields);
-    }
-    report.rowsSkipped = std::int32_t(collector.dropped.size());
+    report.rowsSkipped = std::int32_t(std::min<std::uint64_t>(collector.dropped.count(), INT32_MAX));
     result.report = report;
     return true;
 }
