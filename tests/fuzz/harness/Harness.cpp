@@ -38,19 +38,33 @@ constexpr int kMaxTables = 16;
 using docbridge::Bytes;
 
 // Counts what a read gives and keeps nothing, as the preview keeps only
-// what it shows.
+// what it shows. A sink whose readers give repeated cells as one block and
+// ask how much text it takes gets block() and textLimit() too; where the
+// readers do not ask, they are plain members (hence no `override` here).
 class CountingSink final : public docbridge::CellSink
 {
 public:
-    void cell(std::uint32_t, std::uint32_t, std::u16string_view text) override
+    void cell(std::uint32_t, std::uint32_t, std::u16string_view text) // NOLINT(modernize-use-override)
     {
         ++cells;
-        // Touch the text so that a view into freed or foreign memory is seen.
+        touch(text);
+    }
+    void block(std::uint32_t, std::uint32_t, std::uint32_t rows, std::uint32_t cols, std::u16string_view text)
+    {
+        cells += (long long)rows * cols;
+        touch(text);
+    }
+    std::size_t textLimit() const { return 256; }
+    long long cells = 0;
+    unsigned sum = 0;
+
+private:
+    // Reads the text, so that a view into freed or foreign memory is seen.
+    void touch(std::u16string_view text)
+    {
         for (char16_t c : text)
             sum += c;
     }
-    long long cells = 0;
-    unsigned sum = 0;
 };
 
 void readAll(docbridge::TableSource *source, docbridge::SourceKind kind, RunCount &count)

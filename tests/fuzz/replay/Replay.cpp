@@ -204,6 +204,8 @@ std::string runChild(const std::string &self, Target target, const fs::path &fil
         return {};
     if (code == kOutOfMemory)
         return "memory limit hit (" + std::to_string(limits.memoryMb) + " MB of address space)";
+    if (output.find("hard rss limit exhausted") != std::string::npos)
+        return "memory limit hit (AddressSanitizer's resident-memory limit)";
     if (output.find("runtime error:") != std::string::npos)
         return "undefined behaviour (UBSan), exit status " + std::to_string(code);
     if (output.find("ERROR: AddressSanitizer") != std::string::npos)
