@@ -71,8 +71,8 @@ void readAll(docbridge::TableSource *source, docbridge::SourceKind kind, RunCoun
 {
     if (!source)
         return;
-    ++count.tables;
     const int tables = std::min(source->count(), kMaxTables);
+    count.tables += tables;
     for (int n = 1; n <= tables; ++n) {
         (void)source->info(n);
         CountingSink sink;

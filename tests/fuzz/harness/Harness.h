@@ -45,8 +45,8 @@ Input packWordStreams(std::span<const std::uint8_t> wordDocument, std::span<cons
 // small valid workbook package (the byte modulo the number of parts).
 enum XlsxPart : std::uint8_t { XlsxSheet, XlsxSharedStrings, XlsxStyles, XlsxWorkbook, XlsxPartCount };
 
-// What one run read: tables opened and cells received (a harness check and
-// a hint in the replay log).
+// What one run read: tables read and cells received (a harness check and a
+// hint in the replay log).
 struct RunCount {
     int tables = 0;
     long long cells = 0;
