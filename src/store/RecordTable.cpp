@@ -83,11 +83,13 @@ private:
 
 CharWidths &widthsFor(const QFont &font)
 {
-    static QHash<QString, CharWidths *> cache;
+    // Kept for the whole run, as the table is: never destroyed, so that no
+    // font metrics outlive the application object at exit.
+    static auto *cache = new QHash<QString, CharWidths *>;
     const QString key = font.key();
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, new CharWidths(font));
+    auto it = cache->find(key);
+    if (it == cache->end())
+        it = cache->insert(key, new CharWidths(font));
     return **it;
 }
 
