@@ -26,11 +26,17 @@ void WindowLayout::save(const QWidget *window, const StringGrid &grid)
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).path());
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(GeometryKey, window->saveGeometry());
     QStringList widths;
     for (int c = 0; c < grid.colCount(); ++c)
         widths.append(QString::number(grid.colWidth(c)));
-    settings.setValue(WidthsKey, widths.join(QLatin1Char(',')));
+    // A layout the file holds already is not written again: an unchanged
+    // run ends without rewriting (and syncing to disk) the file.
+    const auto update = [&settings](const QString &key, const QVariant &value) {
+        if (settings.value(key) != value)
+            settings.setValue(key, value);
+    };
+    update(GeometryKey, window->saveGeometry());
+    update(WidthsKey, widths.join(QLatin1Char(',')));
     settings.sync();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/PrintDialogs.h"
 #include "platform/RecordInput.h"
 #include "platform/StringGridView.h"
+#include "platform/StripPainting.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowLayout.h"
 #include "shell/FileCommands.h"
@@ -468,7 +469,7 @@ QToolButton *TMainForm::Button(QToolBar *bar, const char *name, const QString &h
 void TMainForm::CreateToolBars()
 {
     auto toolBar = [this](const char *name) {
-        auto *bar = new QToolBar(this);
+        auto *bar = new TStripToolBar(this);
         bar->setObjectName(QLatin1String(name));
         bar->setMovable(false);
         bar->setFloatable(false);

@@ -23,7 +23,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDropEvent>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -384,6 +386,37 @@ TEST_F(MainWindowTest, SizePlaceAndColumnWidthsSurviveARestart)
     MainForm->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(MainForm->isMaximized());
+}
+
+TEST_F(MainWindowTest, AnUnchangedLayoutIsNotWrittenAgainAndAChangedOneIs)
+{
+    MainForm->resize(700, 500);
+    QCoreApplication::processEvents();
+    DestroyForms();
+    QFile file(WindowLayout::filePath());
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-1);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    file.close();
+    const auto modified = [] { return QFileInfo(WindowLayout::filePath()).lastModified().toUTC(); };
+
+    CreateForms();
+    MainForm->show();
+    QCoreApplication::processEvents();
+    DestroyForms();
+    EXPECT_EQ(modified(), old) << "the same size, place and widths";
+
+    CreateForms();
+    MainForm->show();
+    QCoreApplication::processEvents();
+    MainForm->TableView()->horizontalHeader()->resizeSection(AddressColumn - 1, 260);
+    DestroyForms();
+    EXPECT_GT(modified(), old) << "a dragged column";
+    CreateForms();
+    MainForm->show();
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(MainForm);
+    EXPECT_EQ(Table().colWidth(AddressColumn), 260);
 }
 
 TEST_F(MainWindowTest, AnUnreadableLayoutLeavesTheFirstSizeAndTheFittedWidths)
