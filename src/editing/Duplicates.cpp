@@ -134,22 +134,30 @@ struct Piece {
     int owner;
 };
 
-QString FoldedText(const QString &text)
+// Text with its letters folded and each run of characters gap takes (at
+// either end: none) as one blank.
+template<typename Gap>
+QString FoldRuns(const QString &text, Gap gap)
 {
     QString folded;
     folded.reserve(text.size());
-    bool blank = false;
+    bool inGap = false;
     for (QChar c : text) {
-        if (c.isSpace()) {
-            blank = true;
+        if (gap(c)) {
+            inGap = true;
             continue;
         }
-        if (blank && !folded.isEmpty())
+        if (inGap && !folded.isEmpty())
             folded.append(u' ');
-        blank = false;
+        inGap = false;
         folded.append(FoldChar(c));
     }
     return folded;
+}
+
+QString FoldedText(const QString &text)
+{
+    return FoldRuns(text, [](QChar c) { return c.isSpace(); });
 }
 
 // True when text holds part where it neither starts nor ends inside a word
@@ -338,20 +346,7 @@ QStringList TelephoneKeys(const QString &tel)
 
 QString NameKey(const QString &fio)
 {
-    QString key;
-    key.reserve(fio.size());
-    bool gap = false;
-    for (QChar c : fio) {
-        if (!c.isLetterOrNumber()) {
-            gap = true;
-            continue;
-        }
-        if (gap && !key.isEmpty())
-            key.append(u' ');
-        gap = false;
-        key.append(FoldChar(c));
-    }
-    return key;
+    return FoldRuns(fio, [](QChar c) { return !c.isLetterOrNumber(); });
 }
 
 bool InitialsMatch(const QString &fio1, const QString &fio2)
