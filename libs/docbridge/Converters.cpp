@@ -161,6 +161,7 @@ bool importFile(ImportKind kind, const std::string &fileName, int number, int ma
     report.cellsCut = result.report.cellsCut;
     report.cellsReplaced = result.report.cellsReplaced;
     report.cellsControls = result.report.cellsControls;
+    report.columnsLeftOut = result.report.columnsLeftOut;
     return true;
 }
 

@@ -301,6 +301,8 @@ QString importNotice(const VarnelImportReport &report, int maxEntries)
     if (report.cellsControls > 0)
         lines << QStringLiteral("- ячеек, где переводы строк и табуляции заменены пробелами: %1")
                      .arg(report.cellsControls);
+    if (report.columnsLeftOut > 0)
+        lines << QStringLiteral("- столбцов с заголовком, не вошедших в таблицу: %1").arg(report.columnsLeftOut);
     if (lines.isEmpty())
         return {};
     return QStringLiteral("Таблица импортирована с изменениями:\n\r") + lines.join(QStringLiteral("\n\r"));

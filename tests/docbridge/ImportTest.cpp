@@ -159,3 +159,65 @@ TEST(Import, ChoosingASheetThatHoldsNoTableSaysWhy)
 }
 
 } // namespace
+
+// Contact lists as mail programs export them: the title row is no record,
+// the name comes as "Фамилия Имя Отчество", every number goes to Телефон,
+// and the columns no field takes are counted.
+struct ContactCase {
+    const char *file;
+    Records records;
+    int leftOut;
+};
+
+TEST(Import, ContactListsOfMailPrograms)
+{
+    const ContactCase cases[] = {
+        {"contacts-webmail.csv",
+         {{"Петров Пётр Иванович", "ул. Тверская, д. 1, кв. 5, Москва, 125009, Россия",
+           "+7 916 123-45-67, +7 903 111-22-33, +7 (495) 765-43-21", "Коллега по работе"},
+          {"Смирнова Анна", "Невский пр., д. 10, Санкт-Петербург", "+7 812 555-01-02", "День рождения 5 мая"}},
+         2}, // group, e-mail
+        {"contacts-outlook.csv",
+         {{"Сидоров Иван Сергеевич", "ул. Ленина, д. 5, Тула, 300000, Россия", "8 (4872) 12-34-56, +7 910 000-11-22",
+           "Сосед по даче"},
+          {"Кузнецова Мария", "пр. Мира, д. 20, Москва", "+7 (495) 111-22-33", ""}},
+         9}, // company, three e-mail columns, gender, initials, priority, private, sensitivity
+    };
+    for (const ContactCase &c : cases) {
+        const auto bytes = fixture(c.file);
+        std::string error;
+        auto book = docbridge::openSpreadsheet(bytes, error);
+        ASSERT_TRUE(book) << error;
+        docbridge::ImportResult result;
+        ASSERT_TRUE(docbridge::importTable(*book, docbridge::SourceKind::Spreadsheet, 1, 4999, 4, result, error))
+            << error;
+        EXPECT_EQ(utf8Records(result), c.records) << c.file;
+        EXPECT_EQ(result.report.columnsLeftOut, c.leftOut) << c.file;
+        EXPECT_EQ(result.report.cellsControls, 0) << c.file;
+    }
+}
+
+TEST(Import, ContactNamesAndTheirAlternatives)
+{
+    // No family name: the full-name column; neither: the given names.
+    Sheet sheet({{0, 0, u"Name"}, {0, 1, u"First Name"}, {0, 2, u"Last Name"}, {0, 3, u"Mobile Phone"},
+                 {1, 0, u"Бабушка"}, {1, 1, u"Нина"}, {1, 3, u"111"},
+                 {2, 1, u"Олег"}, {2, 3, u"222"},
+                 {3, 0, u"Пётр Петров"}, {3, 1, u"Пётр"}, {3, 2, u"Петров"}});
+    docbridge::ImportResult result;
+    std::string error;
+    ASSERT_TRUE(docbridge::importTable(sheet, docbridge::SourceKind::Spreadsheet, 1, 10, 4, result, error));
+    const Records expected = {{"Бабушка", "", "111", ""}, {"Олег", "", "222", ""}, {"Петров Пётр", "", "", ""}};
+    EXPECT_EQ(utf8Records(result), expected);
+}
+
+TEST(Import, OwnTitlesCountTheTitledColumnsTheyLeaveOut)
+{
+    Sheet sheet({{0, 0, u"ФИО"}, {0, 1, u"E-mail"}, {0, 2, u"Телефон"}, {0, 3, u"Пусто"}, {1, 0, u"Иванов"},
+                 {1, 1, u"i@example.ru"}, {1, 2, u"123"}});
+    docbridge::ImportResult result;
+    std::string error;
+    ASSERT_TRUE(docbridge::importTable(sheet, docbridge::SourceKind::Spreadsheet, 1, 10, 4, result, error));
+    EXPECT_EQ(utf8Records(result), (Records{{"Иванов", "", "123", ""}}));
+    EXPECT_EQ(result.report.columnsLeftOut, 1); // the empty one loses nothing
+}

@@ -96,6 +96,19 @@ TEST_F(ConverterCalls, AnImportFillsTheTableInItsForm)
                     .contains(QStringLiteral("(в ней не более 4999 записей): 12")));
 }
 
+TEST_F(ConverterCalls, AContactListsTitledColumnsLeftOutAreNamedInTheNotice)
+{
+    DocbridgeLibrary library;
+    int number = 1;
+    const auto result = DocbridgeConverters::ImportExcelTable(library, kFixtures + "contacts-webmail.csv", number,
+                                                              Table(), MaxEntries, FieldCount);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(Records().size(), 2);
+    EXPECT_EQ(Records()[0][0], QStringLiteral("Петров Пётр Иванович"));
+    EXPECT_EQ(DocbridgeConverters::importNotice(result.report, MaxEntries),
+              QStringLiteral("Таблица импортирована с изменениями:\n\r- столбцов с заголовком, не вошедших в таблицу: 2"));
+}
+
 TEST_F(ConverterCalls, NoFileCanGrowTheTablePastItsCapacity)
 {
     // A table of 6,000 records exported, then imported into a table of 5,000 slots.

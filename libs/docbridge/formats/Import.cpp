@@ -1,6 +1,7 @@
 #include "Import.h"
 
 #include "Codepage.h"
+#include "ContactColumns.h"
 
 #include <algorithm>
 #include <array>
@@ -143,8 +144,14 @@ public:
         if (m_skipRow && row == m_skippedRow)
             return;
         const auto column = m_columns.find(col);
-        if (column == m_columns.end())
+        if (column == m_columns.end()) {
+            // A titled column no field takes: is anything lost?
+            if (const auto it = leftOut.find(col); it != leftOut.end() && !it->second) {
+                FieldFlags ignored;
+                it->second = !isBlank(toField(text, ignored));
+            }
             return;
+        }
         FieldFlags flags;
         Field field;
         toField(text, field, flags);
@@ -170,6 +177,7 @@ public:
 
     std::map<std::uint32_t, Kept> rows;
     std::unordered_set<std::uint32_t> dropped;
+    std::map<std::uint32_t, bool> leftOut; // titled columns no field takes: whether they hold anything
 
 private:
     std::map<std::uint32_t, int> m_columns;
@@ -212,6 +220,22 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     if (!source.read(number, first, error))
         return false;
 
+    // A contact list's title row, unless the row names the program's own
+    // full-name column.
+    if (first.found) {
+        bool ownName = false;
+        for (const auto &[col, text] : first.cells)
+            ownName = ownName || fieldOfTitle(text) == 0;
+        ContactPlan plan;
+        if (!ownName && contactPlan(first.cells, plan)) {
+            ContactSheet contacts(source, number, first.row, std::move(plan));
+            if (!importTable(contacts, kind, 1, maxRecords, fields, result, error))
+                return false;
+            result.report.columnsLeftOut += contacts.columnsLeftOut();
+            return true;
+        }
+    }
+
     std::map<std::uint32_t, int> columns;
     bool titled = false;
     if (first.found) {
@@ -236,6 +260,10 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     }
 
     Collector collector(columns, titled, first.row, maxKept);
+    if (titled)
+        for (const auto &[col, text] : first.cells)
+            if (!columns.count(col))
+                collector.leftOut[col] = false;
     if (first.found && !source.read(number, collector, error))
         return false;
 
@@ -252,6 +280,8 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
         result.records.push_back(record.fields);
     }
     report.rowsSkipped = std::int32_t(collector.dropped.size());
+    for (const auto &[col, holds] : collector.leftOut)
+        report.columnsLeftOut += holds;
     result.report = report;
     return true;
 }
