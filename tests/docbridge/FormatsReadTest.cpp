@@ -283,7 +283,7 @@ TEST(VCard, APhonesAndAMailProgramsExport)
                      "+79161234567, 8 (495) 123-45-67",
                      "Друг детства, познакомились в школе № 57 в далёком тысяча девятьсот восемьдесят пятом году"},
                     {"Петрова Анна", "", "+7 (812) 555-01-02", ""},
-                    {"John Smith", "", "", ""}}));
+                    {"Smith John", "", "", ""}}));
     EXPECT_EQ(cardRows(std::string(mail.begin(), mail.end())),
               (Rows{{"Сидорова Ёлка Петровна", "ул. Садовая, 5, Санкт-Петербург, 190000",
                      "+7 903 111-22-33, +7 (495) 765-43-21",
@@ -310,6 +310,15 @@ TEST(VCard, FoldingCharsetsAndBrokenFiles)
                                                             + "\nEND:VCARD\n",
          {{"Пётр", "", "", ""}}},
         {"N when there is no FN", "BEGIN:VCARD\nVERSION:3.0\nN:Петров;Пётр;;Dr.;\nEND:VCARD\n", {{"Петров Пётр", "", "", ""}}},
+        // 4.0: N with a family name before FN's given-name-first order; FN
+        // when N has none; a tel: URI's extension and escapes.
+        {"4.0 names and tel: URIs",
+         "BEGIN:VCARD\nVERSION:4.0\nFN:Пётр Иванович Петров\nN:Петров;Пётр;Иванович;;\n"
+         "TEL;VALUE=uri;TYPE=\"voice,work\":tel:+1-418-656-9254;ext=102\nTEL;VALUE=uri:tel:+7%20495%20123-45-67\n"
+         "TEL;VALUE=uri:tel:5678;phone-context=+7-495\nTEL:8 (812) 1;2\nEND:VCARD\n"
+         "BEGIN:VCARD\nVERSION:4.0\nFN:Бабушка Нина\nN:;Нина;;;\nEND:VCARD\n",
+         {{"Петров Пётр Иванович", "", "+1-418-656-9254 доб. 102, +7 495 123-45-67, 5678, 8 (812) 1;2", ""},
+          {"Бабушка Нина", "", "", ""}}},
         {"a card inside a card is no card", "BEGIN:VCARD\nFN:A\nAGENT:BEGIN:VCARD\nFN:B\nEND:VCARD\nTEL:1\nEND:VCARD\n",
          {{"A", "", "1", ""}}},
         {"no END at the file's end", "BEGIN:VCARD\nFN:A\nTEL:1", {{"A", "", "1", ""}}},
