@@ -127,6 +127,12 @@ TEST(Import, FieldTextsBecomeTheCodePagesCharacters)
         {u"\U0001F600 and \u4E2D", "? and ?", false, true, false},
         {std::u16string(101, u'ж'), nullptr, true, false, false},
         {std::u16string(100, u'ж'), nullptr, false, false, false},
+        // Plain stand-ins come before any '?': typographic spaces, dashes
+        // and quotes the code page lacks, the rouble sign.
+        {u"\u2002\u2002\u2002\u2002\u2002", "     ", false, false, false},
+        {u"a\u00A0b\u2003c\u2009d\u202Fe", "a b c d e", false, false, false},
+        {u"\u201Fцитата\u201D \u2012 \u2015 \u2212 5\u2032 \u2033", "“цитата” – — - 5' \"", false, false, false},
+        {u"100 \u20BD и \u4E2D", "100 руб. и ?", false, true, false},
     };
     for (const Case &c : cases) {
         docbridge::FieldFlags flags;
@@ -139,6 +145,13 @@ TEST(Import, FieldTextsBecomeTheCodePagesCharacters)
         EXPECT_EQ(flags.replaced, c.replaced) << utf16ToUtf8(c.in);
         EXPECT_EQ(flags.controls, c.controls) << utf16ToUtf8(c.in);
     }
+    // A stand-in that does not fit whole is cut with the field.
+    docbridge::FieldFlags flags;
+    EXPECT_EQ(utf8(docbridge::toField(std::u16string(98, u'ж') + u"\u20BD", flags)), repeat("ж", 98));
+    EXPECT_TRUE(flags.cut);
+    EXPECT_FALSE(flags.replaced);
+    // The same stand-ins wherever texts meet the code page.
+    EXPECT_EQ(utf8(docbridge::encodeCp1251(u"\u2002\u20BD\u2015\u4E2D")), " руб.—?");
 }
 
 TEST(Import, ChoosingASheetThatHoldsNoTableSaysWhy)

@@ -21,7 +21,7 @@ void toField(std::u16string_view text, Field &field, FieldFlags &flags)
     for (; i < limit; ++i) {
         const char16_t c = text[i];
         const unsigned char b = table[c];
-        if (c < 0x20 || b < 0x20 || (c >= 0x7F && c < 0xA0))
+        if (c < 0x20 || b < 0x20 || (c >= 0x7F && c <= 0xA0))
             break;
         out[n++] = char(b);
     }
@@ -38,6 +38,16 @@ void toField(std::u16string_view text, Field &field, FieldFlags &flags)
             ++i;
             out[n++] = '?';
             flags.replaced = true;
+        } else if (const std::u16string_view standIn = table[c] == 0 || c == 0xA0 ? cp1251StandIn(c) : u"";
+                   !standIn.empty()) {
+            // A plain stand-in rather than a '?'; one that does not fit
+            // whole is cut with the field.
+            if (n + standIn.size() > std::size_t(kFieldLength)) {
+                flags.cut = true;
+                break;
+            }
+            for (char16_t s : standIn)
+                out[n++] = char(table[s]);
         } else {
             const unsigned char b = table[c];
             if (b == 0) {

@@ -435,7 +435,21 @@ private:
     {
         m_depth = 0;
         const std::uint32_t row = std::uint32_t(++m_cards);
-        const std::u16string &name = m_card.nHasFamily || m_card.fn.empty() ? m_card.nameFromN : m_card.fn;
+        // FN as written when it says what N says (its own spacing kept).
+        const auto collapsed = [](const std::u16string &t) {
+            std::u16string out;
+            for (char16_t c : t) {
+                const bool space = c == u' ' || c == u'\t' || c == 0xA0;
+                if (space && (out.empty() || out.back() == u' '))
+                    continue;
+                out.push_back(space ? u' ' : c);
+            }
+            if (!out.empty() && out.back() == u' ')
+                out.pop_back();
+            return out;
+        };
+        const bool fromN = m_card.fn.empty() || (m_card.nHasFamily && collapsed(m_card.fn) != collapsed(m_card.nameFromN));
+        const std::u16string &name = fromN ? m_card.nameFromN : m_card.fn;
         const std::u16string fields[4] = {name,
                                           m_card.label.empty() ? m_card.adr : m_card.label, m_card.tel, m_card.note};
         for (std::uint32_t c = 0; c < 4; ++c)
