@@ -413,6 +413,80 @@ TEST(PackageSafety, AnEncryptedOfficePackageSaysSo)
     EXPECT_EQ(error, "Файл защищён паролем");
 }
 
+// OpenDocument files as suites save them: a package whose "mimetype" part
+// is compressed is read like any other; one saved with a password says so
+// rather than that it is damaged.
+TEST(PackageSafety, OpenDocumentMimetypesAndPasswords)
+{
+    const auto packed = fixture("mimetype-compressed.ods"), plain = fixture("book.ods");
+    std::string error;
+    auto a = docbridge::openSpreadsheet(packed, error);
+    ASSERT_TRUE(a) << error;
+    auto b = docbridge::openSpreadsheet(plain, error);
+    ASSERT_TRUE(b) << error;
+    ASSERT_EQ(a->count(), b->count());
+    EXPECT_EQ(cellsOf(*a, 1), cellsOf(*b, 1));
+
+    const std::string office = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+    const std::string manifestNs = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
+    const auto odf = [&](const std::string &type, bool compressMimetype, bool encrypted) {
+        const std::string mime = "application/vnd.oasis.opendocument." + type;
+        std::string manifest = "<manifest:manifest xmlns:manifest=\"" + manifestNs + "\" manifest:version=\"1.2\">"
+                               "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"" + mime + "\"/>"
+                               "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"";
+        manifest += encrypted ? " manifest:size=\"900\"><manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" "
+                                "manifest:checksum=\"AAAA\"><manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" "
+                                "manifest:initialisation-vector=\"AAAA\"/><manifest:key-derivation "
+                                "manifest:key-derivation-name=\"PBKDF2\" manifest:iteration-count=\"1024\" "
+                                "manifest:salt=\"AAAA\"/></manifest:encryption-data></manifest:file-entry>"
+                              : "/>";
+        manifest += "</manifest:manifest>";
+        const std::string body = type == "text" ? "<office:text><table:table><table:table-row><table:table-cell>"
+                                                  "<text:p>Иванов</text:p></table:table-cell></table:table-row>"
+                                                  "</table:table></office:text>"
+                                                : "<office:spreadsheet><table:table table:name=\"Лист1\"><table:table-row>"
+                                                  "<table:table-cell><text:p>Иванов</text:p></table:table-cell>"
+                                                  "</table:table-row></table:table></office:spreadsheet>";
+        const std::string content =
+            encrypted ? std::string("\x8F\x03\xC1\x7E\x00\x91\xFA\x12", 8) + std::string(200, '\xA7')
+                      : "<office:document-content xmlns:office=\"" + office + "\" "
+                        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>" + body
+                            + "</office:body></office:document-content>";
+        docbridge::ZipWriter zip;
+        std::string out, e;
+        EXPECT_TRUE(zip.add("mimetype", mime, compressMimetype, e)) << e;
+        EXPECT_TRUE(zip.add("content.xml", content, !encrypted, e)) << e;
+        EXPECT_TRUE(zip.add("META-INF/manifest.xml", manifest, true, e)) << e;
+        EXPECT_TRUE(zip.finish(out, e)) << e;
+        return out;
+    };
+    const auto firstCell = [](docbridge::TableSource *source) {
+        return source ? cellsOf(*source, 1) : CellMap{};
+    };
+    const CellMap ivanov = {{{0, 0}, "Иванов"}};
+    for (const char *type : {"text", "spreadsheet"}) {
+        SCOPED_TRACE(type);
+        const bool text = std::string(type) == "text";
+        const auto open = [&](const std::string &file) {
+            return text ? docbridge::openDocument(bytesOf(file), error) : docbridge::openSpreadsheet(bytesOf(file), error);
+        };
+        const std::string compressed = odf(type, true, false);
+        auto read = open(compressed);
+        EXPECT_TRUE(read) << error;
+        EXPECT_EQ(firstCell(read.get()), ivanov);
+
+        const std::string locked = odf(type, false, true);
+        error.clear();
+        auto refused = open(locked);
+        if (refused) {
+            Collect sink;
+            EXPECT_FALSE(refused->read(1, sink, error));
+        }
+        EXPECT_EQ(error, "Файл защищён паролем");
+    }
+}
+
 TEST(PackageSafety, HugeStringTablesAndLongCells)
 {
     // 200,000 shared strings, one of them 40,000 characters long.
