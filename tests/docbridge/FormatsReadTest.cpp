@@ -427,6 +427,12 @@ TEST(PackageSafety, OpenDocumentMimetypesAndPasswords)
     ASSERT_EQ(a->count(), b->count());
     EXPECT_EQ(cellsOf(*a, 1), cellsOf(*b, 1));
 
+    // A document LibreOffice saved with a password.
+    const auto protectedOdt = fixture("password-protected.odt");
+    EXPECT_FALSE(docbridge::openDocument(protectedOdt, error));
+    EXPECT_EQ(error, "Файл защищён паролем");
+
+    // The same by hand, for both kinds, beside their compressed-mimetype twins.
     const std::string office = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
     const std::string manifestNs = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
     const auto odf = [&](const std::string &type, bool compressMimetype, bool encrypted) {
