@@ -4,11 +4,11 @@
 
 #include "formats/Codepage.h"
 #include "formats/Open.h"
+#include "formats/RowSet.h"
 
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,41 +25,59 @@ bool isBlank(std::u16string_view text)
 }
 
 // One sheet's non-blank rows: all of them counted, the first maxRows kept
-// with their cells, whatever order the reader gives them in.
+// with the cells that can still be shown, whatever order the reader gives
+// them in.
 class PreviewRows final : public CellSink
 {
 public:
-    explicit PreviewRows(std::size_t maxRows)
-        : m_maxRows(maxRows) {}
+    PreviewRows(std::size_t maxRows, std::uint32_t maxColumns)
+        : m_maxRows(maxRows), m_maxColumns(maxColumns) {}
 
-    void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
+    void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override { block(row, col, 1, 1, text); }
+
+    void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
+               std::u16string_view text) override
     {
         if (isBlank(text))
             return;
-        rows.insert(row);
+        rows.add(row, rowCount);
         firstColumn = std::min(firstColumn, col);
-        lastColumn = std::max(lastColumn, col);
-        auto it = kept.find(row);
-        if (it == kept.end()) {
-            if (kept.size() >= m_maxRows) {
-                if (m_maxRows == 0 || row > kept.rbegin()->first)
-                    return;
-                kept.erase(std::prev(kept.end()));
+        lastColumn = std::max(lastColumn, col + (colCount - 1));
+        // The columns shown start at the first column, known only at the
+        // end; it only moves left, so a cell right of the columns shown
+        // from here is never shown.
+        const std::uint64_t shownEnd = std::uint64_t(firstColumn) + m_maxColumns;
+        const std::uint64_t lastShown = std::min<std::uint64_t>(std::uint64_t(col) + colCount, shownEnd);
+        const std::string shown = col < shownEnd ? encodeCp1251(text.substr(0, kMaxCellLength)) : std::string();
+        const std::uint64_t end = std::uint64_t(row) + rowCount;
+        for (std::uint64_t r64 = row; r64 < end; ++r64) {
+            const auto r = std::uint32_t(r64);
+            auto it = kept.find(r);
+            if (it == kept.end()) {
+                if (kept.size() >= m_maxRows) {
+                    if (m_maxRows == 0 || r > kept.rbegin()->first)
+                        return; // this row and the rest of the block are not shown
+                    kept.erase(std::prev(kept.end()));
+                }
+                it = kept.try_emplace(r).first;
             }
-            it = kept.try_emplace(row).first;
+            auto &rowCells = it->second;
+            if (shownEnd <= UINT32_MAX)
+                rowCells.erase(rowCells.lower_bound(std::uint32_t(shownEnd)), rowCells.end());
+            for (std::uint64_t c = col; c < lastShown; ++c)
+                rowCells[std::uint32_t(c)] = shown; // a cell given twice keeps its last text
         }
-        // The columns shown are known only at the end, once the first
-        // column is: the kept rows keep all their cells until then.
-        it->second.emplace_back(col, encodeCp1251(text.substr(0, kMaxCellLength)));
     }
+    std::size_t textLimit() const override { return kMaxCellLength + 1; }
 
-    std::unordered_set<std::uint32_t> rows;
-    std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::string>>> kept;
+    RowSet rows;
+    std::map<std::uint32_t, std::map<std::uint32_t, std::string>> kept;
     std::uint32_t firstColumn = UINT32_MAX;
     std::uint32_t lastColumn = 0;
 
 private:
     std::size_t m_maxRows;
+    std::uint32_t m_maxColumns;
 };
 
 int32_t sheetKind(TableKind kind)
@@ -105,31 +123,24 @@ bool previewFile(int kind, const std::string &fileName, int maxRows, int maxColu
     for (int number = 1; number <= count; ++number) {
         const TableInfo info = source->info(number);
         const std::string name = encodeCp1251(info.name);
-        PreviewRows rows(rowLimit);
+        PreviewRows rows(rowLimit, columnLimit);
         // Charts and dialog sheets hold no cells (the import refuses them).
         if (info.kind != TableKind::Chart && info.kind != TableKind::Dialog) {
             if (!source->read(number, rows, error))
                 return false;
         }
-        const bool empty = rows.rows.empty();
+        const bool empty = rows.rows.count() == 0;
         const std::uint32_t first = empty ? 0 : rows.firstColumn;
         const std::uint32_t span = empty ? 0 : rows.lastColumn - first + 1;
         sink.table(sink.handle, number, name.data(), int32_t(name.size()), sheetKind(info.kind),
-                   int32_t(std::min<std::size_t>(rows.rows.size(), INT32_MAX)), int32_t(first),
+                   int32_t(std::min<std::uint64_t>(rows.rows.count(), INT32_MAX)), int32_t(first),
                    int32_t(std::min<std::uint32_t>(span, INT32_MAX)));
-        for (auto &[row, cells] : rows.kept) {
-            std::stable_sort(cells.begin(), cells.end(),
-                      [](const auto &a, const auto &b) { return a.first < b.first; });
-            for (std::size_t i = 0; i < cells.size(); ++i) {
-                const auto &[col, text] = cells[i];
-                // A cell given twice keeps its last text.
-                if (i + 1 < cells.size() && cells[i + 1].first == col)
-                    continue;
+        for (const auto &[row, cells] : rows.kept)
+            for (const auto &[col, text] : cells) {
                 if (col - first >= columnLimit)
                     break;
                 sink.cell(sink.handle, int32_t(row), int32_t(col), text.data(), int32_t(text.size()));
             }
-        }
     }
     return true;
 }

@@ -164,9 +164,10 @@ TEST(SpreadsheetPackages, RepeatedOdsCellsCostNothingWhileEmptyAndAreBoundedOthe
     ASSERT_TRUE(book) << error;
     const CellMap cells = cellsOf(*book, 1);
     EXPECT_EQ(cells.at({1000000, 3}), "после пустоты");
-    EXPECT_EQ(cells.count({1000001, 16383}), 1u) << "the row's copies reach the last column";
-    EXPECT_EQ(cells.count({1000001, 16384}), 0u);
-    EXPECT_LE(cells.size(), 1 + 16384 + docbridge::kMaxRepeatedCells);
+    // The repeated cell is one block, cut at the last column and row.
+    const std::vector<Block> blocks = blocksOf(*book, 1);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0], (Block{1000001, 0, 1048576 - 1000001, 16384, "много"}));
 }
 
 TEST(DocumentPackages, TablesAsFromTheSameDocumentSavedAsWord97)

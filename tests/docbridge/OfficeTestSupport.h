@@ -24,13 +24,39 @@ inline std::vector<std::uint8_t> fixture(const std::string &name)
 // Cells by (row, column), as UTF-8.
 using CellMap = std::map<std::pair<std::uint32_t, std::uint32_t>, std::string>;
 
+// A repeated block of cells as a reader gave it.
+struct Block {
+    std::uint32_t row, col, rows, cols;
+    std::string text;
+    bool operator==(const Block &) const = default;
+};
+
+// Keeps every cell; a block larger than kExpanded cells is kept as the
+// block only.
 struct Collect final : docbridge::CellSink {
+    static constexpr std::uint64_t kExpanded = 4096;
     CellMap cells;
+    std::vector<Block> blocks;
     void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
     {
         cells[{row, col}] = docbridge::utf16ToUtf8(text);
     }
+    void block(std::uint32_t row, std::uint32_t col, std::uint32_t rows, std::uint32_t cols,
+               std::u16string_view text) override
+    {
+        blocks.push_back({row, col, rows, cols, docbridge::utf16ToUtf8(text)});
+        if (std::uint64_t(rows) * cols <= kExpanded)
+            CellSink::block(row, col, rows, cols, text);
+    }
 };
+
+inline std::vector<Block> blocksOf(docbridge::TableSource &source, int number)
+{
+    Collect sink;
+    std::string error;
+    source.read(number, sink, error);
+    return sink.blocks;
+}
 
 inline CellMap cellsOf(docbridge::TableSource &source, int number)
 {

@@ -1,6 +1,8 @@
 #include "ContactColumns.h"
 
 #include "Codepage.h"
+#include "Import.h"
+#include "RowSet.h"
 
 #include <algorithm>
 
@@ -173,28 +175,64 @@ void appendLines(std::u16string_view cell, std::u16string &out)
     }
 }
 
-// Collects the cells of the columns a plan reads, row by row.
+// Collects the cells of the columns a plan reads, row by row: the first
+// maxRows rows that hold any, the others counted.
 class Gatherer final : public CellSink
 {
 public:
-    Gatherer(const ContactPlan &plan, std::uint32_t titleRow) : m_plan(plan), m_titleRow(titleRow) {}
+    Gatherer(const ContactPlan &plan, std::uint32_t titleRow, std::size_t maxRows)
+        : m_plan(plan), m_titleRow(titleRow), m_max(maxRows) {}
 
-    void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
+    void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override { block(row, col, 1, 1, text); }
+
+    void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
+               std::u16string_view text) override
     {
-        if (row <= m_titleRow || blank(text))
+        if (blank(text))
             return;
-        if (m_plan.used.count(col))
-            rows[row][col] = std::u16string(text);
-        else if (m_plan.leftOut.count(col))
-            leftOutWithData.insert(col);
+        const std::uint64_t colEnd = std::uint64_t(col) + colCount;
+        const std::uint64_t end = std::uint64_t(row) + rowCount;
+        const std::uint64_t first = std::max<std::uint64_t>(row, std::uint64_t(m_titleRow) + 1);
+        if (first >= end)
+            return;
+        for (auto it = m_plan.leftOut.lower_bound(col); it != m_plan.leftOut.end() && *it < colEnd; ++it)
+            leftOutWithData.insert(*it);
+        std::vector<std::uint32_t> cols;
+        for (auto it = m_plan.used.lower_bound(col); it != m_plan.used.end() && *it < colEnd; ++it)
+            cols.push_back(*it);
+        if (cols.empty())
+            return;
+        for (std::uint64_t r64 = first; r64 < end; ++r64) {
+            const auto r = std::uint32_t(r64);
+            if (dropped.contains(r))
+                continue;
+            auto it = rows.find(r);
+            if (it == rows.end()) {
+                if (rows.size() >= m_max) {
+                    if (m_max == 0 || r > rows.rbegin()->first) {
+                        dropped.add(r, end - r64); // the rest of the block too
+                        return;
+                    }
+                    dropped.add(rows.rbegin()->first);
+                    rows.erase(std::prev(rows.end()));
+                }
+                it = rows.try_emplace(r).first;
+            }
+            for (std::uint32_t c : cols)
+                it->second[c] = std::u16string(text);
+        }
     }
+    // Enough of each part for the field it joins to be cut where it must.
+    std::size_t textLimit() const override { return 2 * kFieldLength + 1; }
 
     std::map<std::uint32_t, std::map<std::uint32_t, std::u16string>> rows;
     std::set<std::uint32_t> leftOutWithData;
+    RowSet dropped;
 
 private:
     const ContactPlan &m_plan;
     std::uint32_t m_titleRow;
+    std::size_t m_max;
 };
 
 } // namespace
@@ -298,7 +336,7 @@ bool ContactSheet::gather(std::string &error)
 {
     if (m_gathered)
         return true;
-    Gatherer gatherer(m_plan, m_titleRow);
+    Gatherer gatherer(m_plan, m_titleRow, m_maxRows);
     if (!m_source.read(m_number, gatherer, error))
         return false;
     for (const auto &[row, cells] : gatherer.rows) {
@@ -332,6 +370,7 @@ bool ContactSheet::gather(std::string &error)
         m_rows.emplace(row, std::move(fields));
     }
     m_leftOutWithData = std::move(gatherer.leftOutWithData);
+    m_rowsLeftOut = std::int64_t(std::min<std::uint64_t>(gatherer.dropped.count(), INT32_MAX));
     m_gathered = true;
     return true;
 }

@@ -54,8 +54,9 @@ bool contactPlan(const std::map<std::uint32_t, std::string> &titles, ContactPlan
 class ContactSheet final : public TableSource
 {
 public:
-    ContactSheet(TableSource &source, int number, std::uint32_t titleRow, ContactPlan plan)
-        : m_source(source), m_number(number), m_titleRow(titleRow), m_plan(std::move(plan)) {}
+    // maxRows: how many rows below the title are kept; the rest are counted.
+    ContactSheet(TableSource &source, int number, std::uint32_t titleRow, ContactPlan plan, std::size_t maxRows)
+        : m_source(source), m_number(number), m_titleRow(titleRow), m_plan(std::move(plan)), m_maxRows(maxRows) {}
 
     int count() const override { return 1; }
     TableInfo info(int) const override { return m_source.info(m_number); }
@@ -63,6 +64,8 @@ public:
 
     // Titled columns no field reads that hold something below the title.
     int columnsLeftOut() const { return int(m_leftOutWithData.size()); }
+    // Rows past maxRows that hold something for a field.
+    int rowsLeftOut() const { return int(m_rowsLeftOut); }
 
 private:
     bool gather(std::string &error);
@@ -71,6 +74,8 @@ private:
     int m_number;
     std::uint32_t m_titleRow;
     ContactPlan m_plan;
+    std::size_t m_maxRows;
+    std::int64_t m_rowsLeftOut = 0;
     bool m_gathered = false;
     std::map<std::uint32_t, std::array<std::u16string, 4>> m_rows;
     std::set<std::uint32_t> m_leftOutWithData;

@@ -9,7 +9,6 @@ namespace docbridge {
 
 namespace {
 
-constexpr std::size_t kMaxCellText = 32767;
 constexpr char16_t kCandidates[] = {u';', u'\t', u','};
 
 bool lineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
@@ -32,9 +31,13 @@ std::size_t sepLine(std::u16string_view text, char16_t &separator)
     return i;
 }
 
+void parse(std::u16string_view text, char16_t sep, CellSink &sink);
+
 class CsvSource final : public TableSource
 {
 public:
+    CsvSource(Bytes file, char16_t sep, std::size_t skip)
+        : m_file(file), m_sep(sep), m_skip(skip) {}
     int count() const override { return 1; }
     TableInfo info(int) const override { return {}; }
     bool read(int number, CellSink &sink, std::string &error) override
@@ -43,27 +46,40 @@ public:
             error = "no such sheet";
             return false;
         }
-        cells.replay(sink);
+        // A file too large for the cache is read again.
+        if (!cells.replay(sink)) {
+            const std::u16string text = decodeText(m_file);
+            parse(std::u16string_view(text).substr(std::min(m_skip, text.size())), m_sep, sink);
+        }
         return true;
     }
     SheetCells cells;
+
+private:
+    Bytes m_file;
+    char16_t m_sep;
+    std::size_t m_skip;
 };
 
 void parse(std::u16string_view text, char16_t sep, CellSink &sink)
 {
     std::uint32_t row = 0, col = 0;
+    // A field is assembled as far as the sink can use it.
+    const std::size_t limit = std::min(sink.textLimit(), kMaxCellText);
     std::u16string field;
     const std::size_t n = text.size();
     std::size_t i = 0;
     auto emit = [&] {
         if (!field.empty())
-            sink.cell(row, col, field.size() > kMaxCellText ? std::u16string_view(field).substr(0, kMaxCellText)
-                                                             : std::u16string_view(field));
+            sink.cell(row, col, field);
         field.clear();
     };
-    auto append = [&](std::u16string_view s) {
-        if (field.size() < kMaxCellText + 1)
-            field += s.substr(0, kMaxCellText + 1 - field.size());
+    auto append = [&](std::u16string_view s) { appendUpTo(field, s, limit); };
+    auto plainUpToEnd = [&] {
+        const std::size_t start = i;
+        while (i < n && text[i] != sep && !lineEnd(text[i]))
+            ++i;
+        append(text.substr(start, i - start));
     };
     while (i < n) {
         // One field.
@@ -71,16 +87,16 @@ void parse(std::u16string_view text, char16_t sep, CellSink &sink)
             const std::size_t open = i;
             std::size_t j = i + 1;
             bool closed = false;
-            std::u16string quoted;
+            field.clear();
             while (j < n) {
                 const std::size_t q = text.find(u'"', j);
                 if (q == std::u16string_view::npos) {
                     j = n;
                     break;
                 }
-                quoted += text.substr(j, q - j);
+                append(text.substr(j, q - j));
                 if (q + 1 < n && text[q + 1] == u'"') {
-                    quoted.push_back(u'"');
+                    append(u"\"");
                     j = q + 2;
                     continue;
                 }
@@ -89,22 +105,17 @@ void parse(std::u16string_view text, char16_t sep, CellSink &sink)
                 break;
             }
             if (closed) {
-                append(quoted);
                 i = j;
                 // Anything between the closing quote and the separator is kept.
-                while (i < n && text[i] != sep && !lineEnd(text[i]))
-                    field.push_back(text[i++]);
+                plainUpToEnd();
             } else {
                 // Never closed: a plain quote, the field ends with its line.
+                field.clear();
                 i = open;
-                while (i < n && text[i] != sep && !lineEnd(text[i]))
-                    field.push_back(text[i++]);
+                plainUpToEnd();
             }
         } else {
-            const std::size_t start = i;
-            while (i < n && text[i] != sep && !lineEnd(text[i]))
-                ++i;
-            append(text.substr(start, i - start));
+            plainUpToEnd();
         }
         emit();
         if (i >= n)
@@ -176,7 +187,7 @@ std::unique_ptr<TableSource> openCsv(Bytes file, std::string &error)
     char16_t named = 0;
     const std::size_t skip = sepLine(text, named);
     const char16_t sep = named ? named : detectSeparator(text);
-    auto source = std::make_unique<CsvSource>();
+    auto source = std::make_unique<CsvSource>(file, sep, skip);
     parse(std::u16string_view(text).substr(skip), sep, source->cells);
     return source;
 }

@@ -76,9 +76,10 @@ void applySprms(Span g, ParaProps &p)
         case 0x244C: p.innerTtp = op[0] != 0; break;
         case 0x6649: p.itap = int(std::min<std::uint32_t>(le32(op, 0), 64)); break;
         case 0x664A: {
-            const int delta = int(std::int32_t(le32(op, 0)));
-            const int base = p.itap >= 0 ? p.itap : (p.inTable ? 1 : 0);
-            p.itap = std::clamp(base + delta, 0, 64);
+            // The change is any int32 of the file: added in 64 bits.
+            const std::int64_t delta = std::int32_t(le32(op, 0));
+            const std::int64_t base = p.itap >= 0 ? p.itap : (p.inTable ? 1 : 0);
+            p.itap = int(std::clamp<std::int64_t>(base + delta, 0, 64));
             break;
         }
         default:

@@ -9,13 +9,19 @@ void TableBuilder::text(std::u16string_view text, int level)
     if (level <= 0)
         return;
     m_open = true;
-    m_cell += text;
-    if (!text.empty())
+    if (text.empty())
+        return;
+    // What cannot be kept of a cell is not assembled either.
+    if (m_cell.size() < limit()) {
+        appendUpTo(m_cell, text, limit());
         m_addedTail = 0;
+    }
 }
 
 void TableBuilder::append(char16_t mark)
 {
+    if (m_cell.size() >= limit())
+        return;
     m_cell.push_back(mark);
     ++m_addedTail;
 }
@@ -32,15 +38,18 @@ void TableBuilder::separate()
         append(u' ');
 }
 
-void TableBuilder::addCell()
+void TableBuilder::addCell(std::uint32_t repeat)
 {
     trimAdded();
-    if (!m_cell.empty()) {
-        m_table.cells.push_back({m_table.rows, m_col, std::uint32_t(m_table.text.size()), std::uint32_t(m_cell.size())});
+    repeat = std::max<std::uint32_t>(repeat, 1);
+    if (!m_cell.empty() && m_col < UINT32_MAX) {
+        const std::uint32_t cols = std::min(repeat, UINT32_MAX - m_col);
+        m_table.cells.push_back({m_table.rows, m_col, cols, std::uint32_t(m_cell.size()), m_table.text.size()});
         m_table.text += m_cell;
+        m_kept += m_cell.size();
     }
     m_cell.clear();
-    ++m_col;
+    m_col = m_col > UINT32_MAX - repeat ? UINT32_MAX : m_col + repeat;
 }
 
 void TableBuilder::paragraphInCell(int level)
@@ -65,7 +74,8 @@ void TableBuilder::paragraphOutside()
     if (!m_cell.empty() || m_col > 0) {
         if (!m_cell.empty())
             addCell();
-        ++m_table.rows;
+        if (m_table.rows < UINT32_MAX)
+            ++m_table.rows;
     }
     if (m_table.rows > 0)
         tables.push_back(std::move(m_table));
@@ -76,14 +86,14 @@ void TableBuilder::paragraphOutside()
     m_open = false;
 }
 
-void TableBuilder::cellEnd(int level)
+void TableBuilder::cellEnd(int level, std::uint32_t repeat)
 {
     m_open = true;
     if (level > 1) {
         separate();
         return;
     }
-    addCell();
+    addCell(repeat);
 }
 
 void TableBuilder::rowEnd(int level)
@@ -97,7 +107,8 @@ void TableBuilder::rowEnd(int level)
     if (!m_cell.empty())
         addCell();
     m_cell.clear();
-    ++m_table.rows;
+    if (m_table.rows < UINT32_MAX)
+        ++m_table.rows;
     m_col = 0;
 }
 
@@ -111,8 +122,14 @@ bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
     }
     const DocTable &table = m_tables[std::size_t(number - 1)];
     const std::u16string_view text = table.text;
-    for (const DocTable::Cell &c : table.cells)
-        sink.cell(c.row, c.col, text.substr(c.offset, c.length));
+    const std::size_t limit = sink.textLimit();
+    for (const DocTable::Cell &c : table.cells) {
+        const std::u16string_view cell = text.substr(c.offset, std::min<std::size_t>(c.length, limit));
+        if (c.cols == 1)
+            sink.cell(c.row, c.col, cell);
+        else
+            sink.block(c.row, c.col, 1, c.cols, cell);
+    }
     return true;
 }
 

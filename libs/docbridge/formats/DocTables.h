@@ -10,10 +10,18 @@
 
 namespace docbridge {
 
-// One table: the texts of its cells one after another in one string.
+// One table: the texts of its cells one after another in one string. A
+// cell's text is kept up to kMaxCellText characters while the document's
+// tables hold less than kDocumentChars; past that, up to
+// kLongestTextRead, more than any import or preview reads of a cell.
+inline constexpr std::size_t kDocumentChars = std::size_t(8) << 20;
+inline constexpr std::size_t kLongestTextRead = 512;
+
 struct DocTable {
     struct Cell {
-        std::uint32_t row, col, offset, length;
+        std::uint32_t row, col, cols; // cols: the same cell repeated to the right
+        std::uint32_t length;
+        std::size_t offset;
     };
     std::u16string text;
     std::vector<Cell> cells; // the cells that hold text, in order
@@ -32,11 +40,15 @@ public:
     // A paragraph ends outside any table: an open table is complete.
     void paragraphOutside();
     // A cell mark at `level`; at level 1 the top-level cell is complete, a
-    // nested one only separates texts.
-    void cellEnd(int level);
+    // nested one only separates texts. repeat: the cell stands for that
+    // many cells in a row (kept once).
+    void cellEnd(int level, std::uint32_t repeat = 1);
     // A row mark at `level`; at level 1 the row is complete.
     void rowEnd(int level);
     void finish();
+    // How many more characters the open cell can take: a reader need not
+    // assemble more of a text than this.
+    std::size_t room() const { return m_cell.size() < limit() ? limit() - m_cell.size() : 0; }
 
     std::vector<DocTable> tables;
 
@@ -44,9 +56,11 @@ private:
     void separate();
     void append(char16_t mark);
     void trimAdded();
-    void addCell();
+    void addCell(std::uint32_t repeat = 1);
+    std::size_t limit() const { return m_kept < kDocumentChars ? kMaxCellText : kLongestTextRead; }
 
     DocTable m_table;
+    std::size_t m_kept = 0; // characters kept in all tables
     std::uint32_t m_col = 0;
     std::u16string m_cell;
     // Characters at the cell's end that the builder put there itself (line

@@ -2,11 +2,11 @@
 
 #include "Codepage.h"
 #include "ContactColumns.h"
+#include "RowSet.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_set>
 
 namespace docbridge {
 
@@ -108,8 +108,13 @@ int fieldOfTitle(const std::string &cp1251)
     return -1;
 }
 
-// First pass: the first non-blank row and its cells, and the leftmost
-// column that holds anything.
+// What the import looks at of a cell: a field's 100 characters, where a
+// line break (CR LF) or a character outside the Basic Multilingual Plane
+// may take two, and one more to tell that a text was cut.
+constexpr std::size_t kImportTextLimit = 2 * kFieldLength + 1;
+
+// First pass: the first non-blank row and the titles in it, and the
+// leftmost column that holds anything.
 class FirstRow final : public CellSink
 {
 public:
@@ -120,22 +125,46 @@ public:
         if (found && row > this->row && col >= leftmost)
             return;
         FieldFlags flags;
-        std::string field = toField(text, flags);
+        const std::string field = toField(text, flags);
         if (isBlank(field))
             return;
         leftmost = std::min(leftmost, col);
         if (!found || row < this->row) {
             found = true;
             this->row = row;
-            cells.clear();
+            titles.fill(UINT32_MAX);
+            names.clear();
         }
-        if (row == this->row)
-            cells[col] = std::move(field);
+        if (row != this->row)
+            return;
+        // The first row's texts, as far as a title row goes, for the
+        // titles of other programs and the columns no field takes.
+        if (names.size() < kMaxTitles || col < names.rbegin()->first) {
+            names[col] = field;
+            if (names.size() > kMaxTitles)
+                names.erase(std::prev(names.end()));
+        }
+        // A title taken twice counts in its leftmost column.
+        const int f = fieldOfTitle(field);
+        if (f >= 0)
+            titles[std::size_t(f)] = std::min(titles[std::size_t(f)], col);
     }
+    // Of a block, only its top left cell can be the first row's leftmost
+    // title or the leftmost column.
+    void block(std::uint32_t row, std::uint32_t col, std::uint32_t, std::uint32_t, std::u16string_view text) override
+    {
+        cell(row, col, text);
+    }
+    std::size_t textLimit() const override { return kImportTextLimit; }
+
     bool found = false;
     std::uint32_t row = 0;
     std::uint32_t leftmost = UINT32_MAX;
-    std::map<std::uint32_t, std::string> cells;
+    // Per field, the column of its title in the first row (UINT32_MAX: none).
+    std::array<std::uint32_t, 4> titles{UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    // The first row's leftmost kMaxTitles texts by column.
+    static constexpr std::size_t kMaxTitles = 1024;
+    std::map<std::uint32_t, std::string> names;
 };
 
 struct Kept {
@@ -143,50 +172,68 @@ struct Kept {
     std::array<FieldFlags, 4> flags;
 };
 
+// Second pass: the records, from the kept columns only; rows past the
+// table's capacity are counted, not kept.
 class Collector final : public CellSink
 {
 public:
     Collector(std::map<std::uint32_t, int> columns, bool skipRow, std::uint32_t skippedRow, std::size_t maxRecords)
         : m_columns(std::move(columns)), m_skipRow(skipRow), m_skippedRow(skippedRow), m_max(maxRecords) {}
 
-    void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
+    void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override { block(row, col, 1, 1, text); }
+
+    void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
+               std::u16string_view text) override
     {
-        if (m_skipRow && row == m_skippedRow)
+        // A titled column no field takes: is anything lost?
+        if (!leftOut.empty() && !(m_skipRow && row == m_skippedRow && rowCount == 1))
+            for (auto it = leftOut.lower_bound(col); it != leftOut.end() && std::uint64_t(it->first) < std::uint64_t(col) + colCount; ++it)
+                if (!it->second) {
+                    FieldFlags ignored;
+                    it->second = !isBlank(toField(text, ignored));
+                }
+        // The kept columns inside the block.
+        std::array<int, 4> fields{};
+        int kept = 0;
+        for (const auto &[c, f] : m_columns)
+            if (c >= col && std::uint64_t(c) < std::uint64_t(col) + colCount)
+                fields[std::size_t(kept++)] = f;
+        if (kept == 0)
             return;
-        const auto column = m_columns.find(col);
-        if (column == m_columns.end()) {
-            // A titled column no field takes: is anything lost?
-            if (const auto it = leftOut.find(col); it != leftOut.end() && !it->second) {
-                FieldFlags ignored;
-                it->second = !isBlank(toField(text, ignored));
-            }
-            return;
-        }
         FieldFlags flags;
         Field field;
         toField(text, field, flags);
         if (isBlank(field.view()))
             return;
-        if (dropped.count(row))
-            return;
-        auto it = rows.find(row);
-        if (it == rows.end()) {
-            if (rows.size() >= m_max) {
-                if (m_max == 0 || row > rows.rbegin()->first) {
-                    dropped.insert(row);
-                    return;
+        const std::uint64_t end = std::uint64_t(row) + rowCount;
+        for (std::uint64_t r64 = row; r64 < end; ++r64) {
+            const auto r = std::uint32_t(r64);
+            if ((m_skipRow && r == m_skippedRow) || dropped.contains(r))
+                continue;
+            auto it = rows.find(r);
+            if (it == rows.end()) {
+                if (rows.size() >= m_max) {
+                    if (m_max == 0 || r > rows.rbegin()->first) {
+                        // This row and the rest of the block are beyond
+                        // every kept row.
+                        dropped.add(r, end - r64);
+                        return;
+                    }
+                    dropped.add(rows.rbegin()->first);
+                    rows.erase(std::prev(rows.end()));
                 }
-                dropped.insert(rows.rbegin()->first);
-                rows.erase(std::prev(rows.end()));
+                it = rows.try_emplace(r).first;
             }
-            it = rows.try_emplace(row).first;
+            for (int k = 0; k < kept; ++k) {
+                it->second.fields[std::size_t(fields[std::size_t(k)])] = field;
+                it->second.flags[std::size_t(fields[std::size_t(k)])] = flags;
+            }
         }
-        it->second.fields[std::size_t(column->second)] = field;
-        it->second.flags[std::size_t(column->second)] = flags;
     }
+    std::size_t textLimit() const override { return kImportTextLimit; }
 
     std::map<std::uint32_t, Kept> rows;
-    std::unordered_set<std::uint32_t> dropped;
+    RowSet dropped;
     std::map<std::uint32_t, bool> leftOut; // titled columns no field takes: whether they hold anything
 
 private:
@@ -233,15 +280,13 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     // A contact list's title row, unless the row names the program's own
     // full-name column.
     if (first.found) {
-        bool ownName = false;
-        for (const auto &[col, text] : first.cells)
-            ownName = ownName || fieldOfTitle(text) == 0;
         ContactPlan plan;
-        if (!ownName && contactPlan(first.cells, plan)) {
-            ContactSheet contacts(source, number, first.row, std::move(plan));
+        if (first.titles[0] == UINT32_MAX && contactPlan(first.names, plan)) {
+            ContactSheet contacts(source, number, first.row, std::move(plan), std::size_t(std::max(maxRecords, 0)));
             if (!importTable(contacts, kind, 1, maxRecords, fields, result, error))
                 return false;
             result.report.columnsLeftOut += contacts.columnsLeftOut();
+            result.report.rowsSkipped += contacts.rowsLeftOut();
             return true;
         }
     }
@@ -249,29 +294,24 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     std::map<std::uint32_t, int> columns;
     bool titled = false;
     if (first.found) {
-        for (const auto &[col, text] : first.cells) {
-            const int f = fieldOfTitle(text);
-            if (f < 0 || f >= fields)
-                continue;
-            titled = true;
-            bool taken = false;
-            for (const auto &[c, g] : columns)
-                taken = taken || g == f;
-            if (!taken)
-                columns[col] = f;
-        }
         // The same row carrying a title for a field the table does not take
         // is still a title row.
-        for (const auto &[col, text] : first.cells)
-            titled = titled || fieldOfTitle(text) >= 0;
+        for (int f = 0; f < kMaxFields; ++f) {
+            const std::uint32_t col = first.titles[std::size_t(f)];
+            if (col == UINT32_MAX)
+                continue;
+            titled = true;
+            if (f < fields)
+                columns[col] = f;
+        }
         if (!titled)
-            for (int f = 0; f < fields; ++f)
+            for (int f = 0; f < fields && std::uint64_t(first.leftmost) + std::uint64_t(f) <= UINT32_MAX; ++f)
                 columns[first.leftmost + std::uint32_t(f)] = f;
     }
 
     Collector collector(columns, titled, first.row, maxKept);
     if (titled)
-        for (const auto &[col, text] : first.cells)
+        for (const auto &[col, text] : first.names)
             if (!columns.count(col))
                 collector.leftOut[col] = false;
     if (first.found && !source.read(number, collector, error))
@@ -289,7 +329,7 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
         }
         result.records.push_back(record.fields);
     }
-    report.rowsSkipped = std::int32_t(collector.dropped.size());
+    report.rowsSkipped = std::int32_t(std::min<std::uint64_t>(collector.dropped.count(), INT32_MAX));
     for (const auto &[col, holds] : collector.leftOut)
         report.columnsLeftOut += holds;
     result.report = report;

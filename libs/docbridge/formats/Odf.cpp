@@ -46,9 +46,11 @@ bool openContent(ZipPackage &package, XmlPart &part, std::string &error)
     return part.open(package, "content.xml", error);
 }
 
-void ParagraphText::characters(QStringView s, std::u16string &out)
+void ParagraphText::characters(QStringView s, std::u16string &out, std::size_t limit)
 {
     for (QChar qc : s) {
+        if (out.size() >= limit)
+            return;
         const char16_t c = qc.unicode();
         if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
             if (!m_collapse)
@@ -61,7 +63,7 @@ void ParagraphText::characters(QStringView s, std::u16string &out)
     }
 }
 
-bool ParagraphText::literal(const QXmlStreamReader &xml, std::u16string &out)
+bool ParagraphText::literal(const QXmlStreamReader &xml, std::u16string &out, std::size_t limit)
 {
     if (xml.namespaceUri() != kText)
         return false;
@@ -70,11 +72,11 @@ bool ParagraphText::literal(const QXmlStreamReader &xml, std::u16string &out)
         int n = xml.attributes().value(kText, QLatin1StringView("c")).toInt(&ok);
         if (!ok || n < 1)
             n = 1;
-        out.append(std::size_t(std::min(n, 1000)), u' ');
+        appendRunUpTo(out, std::size_t(std::min(n, 1000)), u' ', limit);
     } else if (xml.name() == QLatin1StringView("tab")) {
-        out.push_back(u'\t');
+        appendRunUpTo(out, 1, u'\t', limit);
     } else if (xml.name() == QLatin1StringView("line-break")) {
-        out.push_back(u'\n');
+        appendRunUpTo(out, 1, u'\n', limit);
     } else {
         return false;
     }

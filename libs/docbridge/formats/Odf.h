@@ -36,10 +36,11 @@ class ParagraphText
 {
 public:
     void start() { m_collapse = true; }
-    void characters(QStringView s, std::u16string &out);
+    // Characters appended to out as far as out stays within limit.
+    void characters(QStringView s, std::u16string &out, std::size_t limit = kMaxCellText);
     // A <text:s>, <text:tab> or <text:line-break> just started: its
-    // characters appended; false for any other element.
-    bool literal(const QXmlStreamReader &xml, std::u16string &out);
+    // characters appended (within limit); false for any other element.
+    bool literal(const QXmlStreamReader &xml, std::u16string &out, std::size_t limit = kMaxCellText);
 
 private:
     bool m_collapse = true; // a space here would be dropped

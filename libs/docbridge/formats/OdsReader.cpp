@@ -6,6 +6,7 @@
 #include "SheetCache.h"
 
 #include <charconv>
+#include <deque>
 
 namespace docbridge {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kMaxCols = 16384;
 constexpr std::uint32_t kMaxRows = 1048576;
-constexpr std::size_t kMaxCellText = 32767;
 
 QLatin1StringView l1(const char *s) { return QLatin1StringView(s); }
 
@@ -25,6 +25,8 @@ std::uint32_t repeat(const QXmlStreamAttributes &a, const char *name)
 }
 
 struct Sheet {
+    explicit Sheet(CacheBudget &budget)
+        : cells(kMaxCellText, &budget) {}
     TableInfo info;
     SheetCells cells;
 };
@@ -46,20 +48,24 @@ public:
             error = "no such sheet";
             return false;
         }
-        m_sheets[std::size_t(number - 1)].cells.replay(sink);
-        return true;
+        // A sheet too large for the cache is read again from the package.
+        return m_sheets[std::size_t(number - 1)].cells.replay(sink) || parse(number, &sink, error);
     }
 
 private:
-    bool readTable(XmlPart &part, Sheet &sheet);
-    bool readCell(XmlPart &part, std::u16string &text);
+    // number 0: every sheet into its cache (at open); else only that
+    // sheet, into sink.
+    bool parse(int number, CellSink *sink, std::string &error);
+    bool readTable(XmlPart &part, CellSink &sink);
+    bool readCell(XmlPart &part, std::u16string &text, std::size_t limit);
 
     std::unique_ptr<ZipPackage> m_zip;
-    std::vector<Sheet> m_sheets;
+    CacheBudget m_budget;
+    std::deque<Sheet> m_sheets;
 };
 
 // The paragraphs of the cell whose start was just read, up to its end.
-bool OdsSource::readCell(XmlPart &part, std::u16string &text)
+bool OdsSource::readCell(XmlPart &part, std::u16string &text, std::size_t limit)
 {
     QXmlStreamReader &xml = part.xml();
     odf::ParagraphText paragraph;
@@ -74,46 +80,36 @@ bool OdsSource::readCell(XmlPart &part, std::u16string &text)
             ++depth;
             if (odf::is(xml, odf::kText, "p") || odf::is(xml, odf::kText, "h")) {
                 if (!firstParagraph)
-                    text.push_back(u'\n');
+                    appendRunUpTo(text, 1, u'\n', limit);
                 firstParagraph = false;
                 paragraph.start();
                 ++inParagraph;
             } else if (inParagraph) {
-                paragraph.literal(xml, text);
+                paragraph.literal(xml, text, limit);
             }
         } else if (xml.isEndElement()) {
             --depth;
             if (odf::is(xml, odf::kText, "p") || odf::is(xml, odf::kText, "h"))
                 --inParagraph;
         } else if (inParagraph && xml.isCharacters()) {
-            paragraph.characters(xml.text(), text);
+            paragraph.characters(xml.text(), text, limit);
         }
-        if (text.size() > kMaxCellText)
-            text.resize(kMaxCellText);
     }
     return !part.failed();
 }
 
-bool OdsSource::readTable(XmlPart &part, Sheet &sheet)
+bool OdsSource::readTable(XmlPart &part, CellSink &sink)
 {
     QXmlStreamReader &xml = part.xml();
-    std::uint32_t row = 0, col = 0, rowRepeat = 1, copies = 0;
-    // The cells of the current row, for the copies of a repeated row.
-    std::vector<std::pair<std::uint32_t, std::u16string>> rowCells;
+    const std::size_t limit = std::min(sink.textLimit(), kMaxCellText);
+    std::uint32_t row = 0, col = 0, rowRepeat = 1;
     std::u16string text;
     int depth = 1;
     while (depth > 0 && part.next()) {
         if (xml.isEndElement()) {
             --depth;
-            if (odf::is(xml, odf::kTable, "table-row")) {
-                for (std::uint32_t k = 1; k < rowRepeat && row + k < kMaxRows && !rowCells.empty(); ++k)
-                    for (const auto &[c, t] : rowCells)
-                        if (copies < kMaxRepeatedCells) {
-                            sheet.cells.cell(row + k, c, t);
-                            ++copies;
-                        }
-                row = std::min(row + rowRepeat, kMaxRows);
-            }
+            if (odf::is(xml, odf::kTable, "table-row"))
+                row = std::uint32_t(std::min<std::uint64_t>(std::uint64_t(row) + rowRepeat, kMaxRows));
             continue;
         }
         if (!xml.isStartElement())
@@ -125,7 +121,6 @@ bool OdsSource::readTable(XmlPart &part, Sheet &sheet)
         ++depth;
         if (odf::is(xml, odf::kTable, "table-row")) {
             rowRepeat = repeat(xml.attributes(), "number-rows-repeated");
-            rowCells.clear();
             col = 0;
             continue;
         }
@@ -145,7 +140,7 @@ bool OdsSource::readTable(XmlPart &part, Sheet &sheet)
             value = view(a.value(odf::kOffice, l1("value")));
         text.clear();
         --depth; // readCell reads up to the cell's end
-        if (!readCell(part, text))
+        if (!readCell(part, text, limit))
             return false;
         if (!dateValue.empty()) {
             text = isoDateText(dateValue);
@@ -162,36 +157,43 @@ bool OdsSource::readTable(XmlPart &part, Sheet &sheet)
         } else if (const char16_t *ru = formula ? russianError(text) : nullptr) {
             text = ru;
         }
-        if (!text.empty() && row < kMaxRows) {
-            for (std::uint32_t k = 0; k < colRepeat && col + k < kMaxCols; ++k) {
-                if (k > 0 && copies++ >= kMaxRepeatedCells)
-                    break;
-                sheet.cells.cell(row, col + k, text);
-                if (rowRepeat > 1)
-                    rowCells.emplace_back(col + k, text);
-            }
-        }
-        col = std::min(col + colRepeat, kMaxCols);
+        // A repeated cell in a repeated row is one block, whatever it claims.
+        if (!text.empty() && row < kMaxRows && col < kMaxCols)
+            sink.block(row, col, std::min(rowRepeat, kMaxRows - row), std::min(colRepeat, kMaxCols - col),
+                       std::u16string_view(text).substr(0, limit));
+        col = std::uint32_t(std::min<std::uint64_t>(std::uint64_t(col) + colRepeat, kMaxCols));
     }
     return !part.failed();
 }
 
-bool OdsSource::open(std::string &error)
+bool OdsSource::open(std::string &error) { return parse(0, nullptr, error); }
+
+bool OdsSource::parse(int number, CellSink *sink, std::string &error)
 {
     XmlPart part;
     if (!odf::openContent(*m_zip, part, error))
         return false;
     QXmlStreamReader &xml = part.xml();
     bool inSpreadsheet = false;
+    int seen = 0;
     while (part.next()) {
         if (xml.isStartElement()) {
             if (odf::is(xml, odf::kOffice, "spreadsheet")) {
                 inSpreadsheet = true;
             } else if (inSpreadsheet && odf::is(xml, odf::kTable, "table")) {
-                Sheet &sheet = m_sheets.emplace_back();
-                sheet.info.name = view(xml.attributes().value(odf::kTable, l1("name")));
-                if (!readTable(part, sheet))
-                    break;
+                ++seen;
+                if (number == 0) {
+                    Sheet &sheet = m_sheets.emplace_back(m_budget);
+                    sheet.info.name = view(xml.attributes().value(odf::kTable, l1("name")));
+                    if (!readTable(part, sheet.cells))
+                        break;
+                } else if (seen == number) {
+                    if (!readTable(part, *sink))
+                        break;
+                    return true;
+                } else {
+                    part.skipElement();
+                }
             } else if (inSpreadsheet) {
                 part.skipElement();
             }

@@ -4,9 +4,10 @@
 // Sheets in document order. A cell's text is what the suite that saved it
 // showed (its paragraphs, joined by line breaks); dates come as
 // dd.mm.yyyy, booleans as "ИСТИНА"/"ЛОЖЬ", a number without shown text as
-// General. Repeated rows and cells cost nothing while empty; copies of a
-// repeated cell that holds text are bounded (columns up to 16,384, rows up
-// to 1,048,576, at most kMaxRepeatedCells copies a sheet).
+// General. Repeated rows and cells (columns up to 16,384, rows up to
+// 1,048,576) are given as one block, never copy by copy. The sheets are
+// kept after the first reading as far as the cache allows; a sheet past it
+// is read again from the package.
 #pragma once
 
 #include "Tables.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace docbridge {
-
-inline constexpr std::uint32_t kMaxRepeatedCells = 250000;
 
 std::unique_ptr<TableSource> openOds(Bytes file, std::string &error);
 

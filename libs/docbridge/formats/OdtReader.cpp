@@ -61,7 +61,7 @@ std::unique_ptr<TableSource> openOdt(Bytes file, std::string &error)
                 ++inParagraph;
             } else if (inParagraph) {
                 text.clear();
-                if (paragraph.literal(xml, text))
+                if (paragraph.literal(xml, text, level > 0 ? builder.room() : 0))
                     builder.text(text, level);
             }
         } else if (xml.isEndElement()) {
@@ -76,15 +76,14 @@ std::unique_ptr<TableSource> openOdt(Bytes file, std::string &error)
                 else
                     builder.paragraphOutside();
             } else if (odf::is(xml, odf::kTable, "table-cell")) {
-                for (std::uint32_t k = 0; k < cellRepeat[std::size_t(level)]; ++k)
-                    builder.cellEnd(level);
+                builder.cellEnd(level, cellRepeat[std::size_t(level)]);
             } else if (odf::is(xml, odf::kTable, "covered-table-cell")) {
                 std::uint32_t n = cellRepeat[std::size_t(level)];
                 std::uint32_t &left = spanLeft[std::size_t(level)];
                 const std::uint32_t skip = std::min(left, n);
                 left -= skip;
-                for (std::uint32_t k = skip; k < n; ++k)
-                    builder.cellEnd(level);
+                if (skip < n)
+                    builder.cellEnd(level, n - skip);
             } else if (odf::is(xml, odf::kTable, "table-row")) {
                 builder.rowEnd(level);
             } else if (odf::is(xml, odf::kTable, "table") && level > 0) {
@@ -94,7 +93,7 @@ std::unique_ptr<TableSource> openOdt(Bytes file, std::string &error)
             }
         } else if (inParagraph && xml.isCharacters()) {
             text.clear();
-            paragraph.characters(xml.text(), text);
+            paragraph.characters(xml.text(), text, level > 0 ? builder.room() : 0);
             builder.text(text, level);
         }
     }

@@ -2,6 +2,7 @@
 // in the file's own order, each read as a stream of cells.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,14 +14,51 @@ namespace docbridge {
 
 using Bytes = std::span<const std::uint8_t>;
 
+// The longest text of one cell any reader assembles (Excel's own limit);
+// a sink may ask for less.
+inline constexpr std::size_t kMaxCellText = 32767;
+
 // Receives the cells of one sheet or table. Cells may come in any order;
 // a cell given twice keeps its last text. Empty cells may be left out.
+//
+// A sink keeps what its budget allows and counts the rest; readers help it
+// stay within that budget while they read: they assemble at most
+// textLimit() characters of a cell (a longer text is given cut to that
+// length, so a sink that wants to know a text was cut asks for one more
+// character than it keeps), and they give a cell repeated over a block of
+// rows and columns as one call to block(), never copy by copy.
 class CellSink
 {
 public:
     virtual ~CellSink() = default;
     virtual void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) = 0;
+    // The same text in `rows` × `cols` cells from (row, col) on; rows and
+    // cols are at least 1 and the block does not run past UINT32_MAX. The
+    // default gives the copies one by one: a sink of the module replaces
+    // it with one whose cost follows what it keeps.
+    virtual void block(std::uint32_t row, std::uint32_t col, std::uint32_t rows, std::uint32_t cols,
+                       std::u16string_view text)
+    {
+        for (std::uint32_t r = 0; r < rows; ++r)
+            for (std::uint32_t c = 0; c < cols; ++c)
+                cell(row + r, col + c, text);
+    }
+    // How many characters of one cell's text this sink can use.
+    virtual std::size_t textLimit() const { return kMaxCellText; }
 };
+
+// The characters of s that fit below limit appended to out.
+inline void appendUpTo(std::u16string &out, std::u16string_view s, std::size_t limit)
+{
+    if (out.size() < limit)
+        out.append(s.substr(0, limit - out.size()));
+}
+// n copies of c appended to out, as far as they fit below limit.
+inline void appendRunUpTo(std::u16string &out, std::size_t n, char16_t c, std::size_t limit)
+{
+    if (out.size() < limit)
+        out.append(std::min(n, limit - out.size()), c);
+}
 
 enum class TableKind : std::uint8_t {
     Cells,     // a worksheet, or a table of a document

@@ -402,7 +402,9 @@ void Word95::endRow(const std::vector<bool> &merged)
             into = i;
         } else if (!m_rowCells[i].empty()) {
             std::u16string &target = m_rowCells[into];
-            target += (target.empty() ? u"" : u"\n") + m_rowCells[i];
+            if (!target.empty())
+                appendUpTo(target, u"\n", kMaxCellText);
+            appendUpTo(target, m_rowCells[i], kMaxCellText);
             m_rowCells[i].clear();
         }
     }
@@ -453,8 +455,8 @@ void Word95::paragraph(std::u16string &text, char16_t mark, std::uint32_t fc)
     } else {
         if (!text.empty()) {
             if (!m_cell.empty())
-                m_cell.push_back(u'\n');
-            m_cell += text;
+                appendUpTo(m_cell, u"\n", kMaxCellText);
+            appendUpTo(m_cell, text, kMaxCellText);
         }
         if (mark == 0x07) {
             m_rowCells.push_back(std::move(m_cell));
@@ -529,6 +531,11 @@ bool Word95::parse(std::vector<DocTable> &tables, std::string &error)
     std::u16string chunk;
     int hiddenFields = 0;  // open fields whose instructions are being read
     std::vector<bool> fieldInResult;
+    // A paragraph's text is assembled no further than a cell keeps.
+    const auto put = [&text](char16_t c) {
+        if (text.size() < kMaxCellText)
+            text.push_back(c);
+    };
     for (const Piece &piece : m_pieces) {
         if (piece.cpStart >= ccpText && m_pieces.size() > 1)
             break;
@@ -545,7 +552,7 @@ bool Word95::parse(std::vector<DocTable> &tables, std::string &error)
             const char16_t c = chunk[k];
             if (c >= 0x20) {
                 if (hiddenFields == 0)
-                    text.push_back(c);
+                    put(c);
                 continue;
             }
             switch (c) {
@@ -579,14 +586,14 @@ bool Word95::parse(std::vector<DocTable> &tables, std::string &error)
             case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x08: case 0x1F:
                 break; // pictures, notes' marks, drawn objects, optional hyphens
             case 0x1E:
-                text.push_back(u'-');
+                put(u'-');
                 break;
             case 0x0C:
             case 0x0E:
-                text.push_back(u' ');
+                put(u' ');
                 break;
             default:
-                text.push_back(c);
+                put(c);
             }
         }
     }

@@ -430,8 +430,6 @@ bool XlsSource::parseSst(std::string &error)
     reader.add(r.data.subspan(8));
     while (walker.peekType() == kContinue && walker.next(r))
         reader.add(r.data);
-    const std::uint32_t unique = le32(r.data.data() + 4) ? le32(r.data.data() + 4) : 0;
-    (void)unique;
     std::u16string text;
     while (!reader.atEnd()) {
         if (!readUnicodeString(reader, true, text)) {

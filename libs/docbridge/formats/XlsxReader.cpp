@@ -14,9 +14,6 @@ namespace docbridge {
 
 namespace {
 
-// Excel's own limit on a cell's text; longer texts are cut here already.
-constexpr std::size_t kMaxCellText = 32767;
-
 QLatin1StringView l1(const char *s) { return QLatin1StringView(s); }
 
 bool parseUint(QStringView s, std::uint32_t &out)
@@ -72,10 +69,9 @@ bool parseNumber(QStringView s, double &out)
     return ec == std::errc() && ptr == end;
 }
 
-void appendCapped(std::u16string &out, QStringView text)
+void appendCapped(std::u16string &out, QStringView text, std::size_t limit = kMaxCellText)
 {
-    if (out.size() < kMaxCellText)
-        out += view(text.left(qsizetype(kMaxCellText - out.size())));
+    appendUpTo(out, view(text), limit);
 }
 
 struct SheetEntry {
@@ -114,8 +110,9 @@ private:
     std::string m_sstPart;
     bool m_sstRead = false;
     std::vector<std::u16string> m_sst;
+    // The sheet read last, kept for the next read of it while it fits.
     int m_cached = 0;
-    SheetCells m_cache;
+    std::unique_ptr<SheetCells> m_cache;
 };
 
 bool XlsxSource::open(std::string &error)
@@ -285,6 +282,10 @@ bool XlsxSource::readSheet(const std::string &part, CellSink &sink, std::string 
     bool inData = false;
     std::uint32_t row = 0, nextRow = 0, nextCol = 0;
     std::u16string value, text;
+    // A cell's own text is read as far as the sink can use it; a value (a
+    // number, an index) never needs more than a few characters.
+    const std::size_t limit = std::min(sink.textLimit(), kMaxCellText);
+    const std::size_t valueLimit = std::max<std::size_t>(limit, 64);
     while (xmlPart.next()) {
         if (xml.isEndElement()) {
             if (named(xml, "sheetData"))
@@ -342,9 +343,9 @@ bool XlsxSource::readSheet(const std::string &part, CellSink &sink, std::string 
                 in = None;
             } else if (xml.isCharacters()) {
                 if (in == V)
-                    appendCapped(value, xml.text());
+                    appendCapped(value, xml.text(), valueLimit);
                 else if (in == T)
-                    appendCapped(text, xml.text());
+                    appendCapped(text, xml.text(), limit);
             }
         }
         if (type == l1("inlineStr") || (hasInline && !hasValue)) {
@@ -393,10 +394,8 @@ bool XlsxSource::read(int number, CellSink &sink, std::string &error)
     const SheetEntry &sheet = m_sheets[std::size_t(number - 1)];
     if (sheet.info.kind == TableKind::Chart || sheet.info.kind == TableKind::Dialog)
         return true;
-    if (number == m_cached) {
-        m_cache.replay(sink);
+    if (number == m_cached && m_cache && m_cache->replay(sink))
         return true;
-    }
     if (sheet.part.empty()) {
         error = std::string(msg::kDamaged) + ": нет листа «" + utf16ToUtf8(sheet.info.name) + "»";
         return false;
@@ -404,13 +403,13 @@ bool XlsxSource::read(int number, CellSink &sink, std::string &error)
     if (!m_sstRead && !readSharedStrings(error))
         return false;
     m_cached = 0;
-    m_cache.clear();
-    const bool ok = readSheet(sheet.part, m_cache, error);
-    m_cache.replay(sink);
-    if (ok)
+    m_cache = std::make_unique<SheetCells>(std::min(sink.textLimit(), kMaxCellText));
+    TeeSink tee(sink, *m_cache);
+    const bool ok = readSheet(sheet.part, tee, error);
+    if (ok && !m_cache->overflowed())
         m_cached = number;
     else
-        m_cache.clear();
+        m_cache.reset();
     return ok;
 }
 

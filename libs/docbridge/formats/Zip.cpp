@@ -6,6 +6,13 @@
 
 namespace docbridge {
 
+bool plausible(std::uint64_t size, std::uint64_t compressed, std::uint64_t before)
+{
+    if (size > kMaxPartBytes || before > kMaxTotalBytes || size > kMaxTotalBytes - before)
+        return false;
+    return size <= kRatioFreeBytes || size / std::max<std::uint64_t>(compressed, 1) <= kMaxRatio;
+}
+
 ZipEntry::~ZipEntry()
 {
     if (m_file)
@@ -23,8 +30,7 @@ std::int64_t ZipEntry::read(char *buffer, std::size_t capacity)
     }
     m_produced += std::uint64_t(n);
     m_package.m_total += std::uint64_t(n);
-    if (m_produced > kMaxPartBytes || m_package.m_total > kMaxTotalBytes
-        || (m_produced > kRatioFreeBytes && m_produced / std::max<std::uint64_t>(m_compressed, 1) > kMaxRatio)) {
+    if (!plausible(m_produced, m_compressed, m_package.m_total - m_produced)) {
         m_error = msg::kTooLarge;
         return -1;
     }
@@ -84,12 +90,20 @@ std::unique_ptr<ZipEntry> ZipPackage::openEntry(std::string_view name, std::stri
         error = msg::kEncrypted;
         return nullptr;
     }
+    // What the archive declares is judged before anything is inflated: a
+    // part that claims to grow past the limits, or by more than the ratio
+    // allows, is refused at once. A part that lies about its size is caught
+    // while it is read.
+    const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    if ((st.valid & ZIP_STAT_SIZE) && !plausible(st.size, compressed, m_total)) {
+        error = msg::kTooLarge;
+        return nullptr;
+    }
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file) {
         error = msg::kDamaged;
         return nullptr;
     }
-    const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     return std::unique_ptr<ZipEntry>(new ZipEntry(*this, file, compressed));
 }
 

@@ -4,7 +4,9 @@
 // Reading is bounded whatever the archive claims: one part may expand to
 // at most kMaxPartBytes, all parts read from one package together to at
 // most kMaxTotalBytes, and a part that has grown past kRatioFreeBytes may
-// be at most kMaxRatio times its compressed size. Parts are looked up by
+// be at most kMaxRatio times its compressed size. The sizes a part
+// declares are judged before it is opened, what it really gives while it
+// is read: a bomb is refused within its first few megabytes. Parts are looked up by
 // their exact names only; nothing is ever written to disk, so odd entry
 // names ("../x", "/etc/x", backslashes) are merely parts nobody asks for.
 #pragma once
@@ -25,11 +27,15 @@ namespace docbridge {
 
 inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t(256) << 20;
 inline constexpr std::uint64_t kMaxTotalBytes = std::uint64_t(512) << 20;
-inline constexpr std::uint64_t kRatioFreeBytes = std::uint64_t(16) << 20;
+inline constexpr std::uint64_t kRatioFreeBytes = std::uint64_t(4) << 20;
 inline constexpr std::uint64_t kMaxRatio = 200;
 inline constexpr std::int64_t kMaxZipEntries = 100000;
 
 class ZipPackage;
+
+// Whether a part of `size` bytes inflated from `compressed`, after `before`
+// bytes of other parts of its package, stays within the limits above.
+bool plausible(std::uint64_t size, std::uint64_t compressed, std::uint64_t before);
 
 // One part opened for reading, read in pieces.
 class ZipEntry
