@@ -115,15 +115,76 @@ TEST(SpreadsheetPackages, NumbersFormulasAndDatesShowTheirShownText)
     ASSERT_TRUE(xlsx && xls && ods);
     // .xlsx keeps number formats as .xls does: the same texts.
     EXPECT_EQ(cellsOf(*xlsx, 2), cellsOf(*xls, 2));
-    // .ods holds the texts its suite showed (here an English-locale one);
-    // dates as dd.mm.yyyy, booleans and errors as a Russian one shows them.
+    // .ods numbers from their values and their styles' formats, not the
+    // texts its suite showed (here an English-locale one's "8.3"): as .xls
+    // shows them; dates as dd.mm.yyyy, booleans and errors as a Russian
+    // spreadsheet shows them.
     const CellMap expected = {
-        {{0, 0}, "42"},        {{0, 1}, "3.14159265358979"}, {{0, 2}, "1E+020"},   {{0, 3}, "-12.5"},
-        {{1, 0}, "29.02.2024"}, {{1, 1}, "31.12.1999"},       {{1, 2}, "25.6%"},    {{1, 3}, "2.50"},
-        {{2, 0}, "84"},        {{2, 1}, "Иванов"},           {{2, 2}, "ЛОЖЬ"},     {{2, 3}, "#ДЕЛ/0!"},
-        {{3, 0}, "1,234,567"}, {{3, 1}, "123-45-67"},        {{3, 2}, "0.1"},      {{3, 3}, "1.23E+05"},
+        {{0, 0}, "42"},         {{0, 1}, "3,14159265358979"}, {{0, 2}, "100000000000000000000"}, {{0, 3}, "-12,5"},
+        {{1, 0}, "29.02.2024"}, {{1, 1}, "31.12.1999"},       {{1, 2}, "25,6%"},                 {{1, 3}, "2,50"},
+        {{2, 0}, "84"},         {{2, 1}, "Иванов"},           {{2, 2}, "ЛОЖЬ"},                  {{2, 3}, "#ДЕЛ/0!"},
+        {{3, 0}, "1 234 567"},  {{3, 1}, "123-45-67"},        {{3, 2}, "0,1"},                   {{3, 3}, "1,23E+05"},
     };
+    EXPECT_EQ(cellsOf(*xls, 2), expected);
     EXPECT_EQ(cellsOf(*ods, 2), expected);
+}
+
+// Number cells of an .ods as the other readers show theirs: from the value
+// and the cell's (or its column's) style, whatever text the suite showed.
+TEST(SpreadsheetPackages, OdsNumbersFromTheirValuesAndStyles)
+{
+    const std::string styles =
+        "<office:automatic-styles>"
+        "<number:number-style style:name=\"N1\"><number:number number:decimal-places=\"2\" "
+        "number:min-integer-digits=\"1\" number:grouping=\"true\"/></number:number-style>"
+        "<number:currency-style style:name=\"N2P0\" style:volatile=\"true\"><number:number number:decimal-places=\"2\" "
+        "number:min-integer-digits=\"1\" number:grouping=\"true\"/><number:text> </number:text>"
+        "<number:currency-symbol>₽</number:currency-symbol></number:currency-style>"
+        "<number:currency-style style:name=\"N2\"><number:text>-</number:text><number:number number:decimal-places=\"2\" "
+        "number:min-integer-digits=\"1\" number:grouping=\"true\"/><number:text> </number:text>"
+        "<number:currency-symbol>₽</number:currency-symbol>"
+        "<style:map style:condition=\"value()&gt;=0\" style:apply-style-name=\"N2P0\"/></number:currency-style>"
+        "<number:percentage-style style:name=\"N3\"><number:number number:decimal-places=\"1\" "
+        "number:min-integer-digits=\"1\"/><number:text>%</number:text></number:percentage-style>"
+        "<number:number-style style:name=\"N4\"><number:fraction number:min-numerator-digits=\"1\" "
+        "number:min-denominator-digits=\"1\"/></number:number-style>"
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N1\"/>"
+        "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:data-style-name=\"N2\"/>"
+        "<style:style style:name=\"ce3\" style:family=\"table-cell\" style:data-style-name=\"N3\"/>"
+        "<style:style style:name=\"ce4\" style:family=\"table-cell\" style:data-style-name=\"N4\"/>"
+        "<style:style style:name=\"ce5\" style:family=\"table-cell\" style:parent-style-name=\"ce1\"/>"
+        "</office:automatic-styles>";
+    const auto cell = [](const char *type, const char *value, const char *style, const char *shown) {
+        return std::string("<table:table-cell office:value-type=\"") + type + "\" office:value=\"" + value + "\""
+             + (*style ? std::string(" table:style-name=\"") + style + "\"" : std::string()) + "><text:p>" + shown
+             + "</text:p></table:table-cell>";
+    };
+    const std::string content =
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\">"
+        + styles + "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">"
+        "<table:table-column table:number-columns-repeated=\"3\"/>"
+        "<table:table-column table:default-cell-style-name=\"ce1\"/>"
+        "<table:table-row>" + cell("float", "8.3", "", "8.3") + cell("float", "1234.5", "ce1", "1,234.50")
+        + cell("currency", "-1234.5", "ce2", "-1,234.50 ₽") + cell("float", "5", "", "5.00") + "</table:table-row>"
+        "<table:table-row>" + cell("currency", "99", "ce2", "99.00 ₽") + cell("percentage", "0.125", "ce3", "12.5%")
+        + cell("float", "0.5", "ce4", "1/2") + cell("float", "-0.25", "ce5", "-0.25") + "</table:table-row>"
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const std::string file = package({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                      {"content.xml", content}});
+    std::string error;
+    auto book = docbridge::openSpreadsheet(bytesOf(file), error);
+    ASSERT_TRUE(book) << error;
+    const CellMap expected = {
+        {{0, 0}, "8,3"},      {{0, 1}, "1 234,50"}, {{0, 2}, "-1 234,50 ₽"}, {{0, 3}, "5,00"}, // the column's style
+        {{1, 0}, "99,00 ₽"}, {{1, 1}, "12,5%"},
+        {{1, 2}, "1/2"},      // a fraction has no format here: the suite's text
+        {{1, 3}, "-0,25"},    // the parent style's format
+    };
+    EXPECT_EQ(cellsOf(*book, 1), expected);
 }
 
 TEST(SpreadsheetPackages, CellsAsExcelWritesThem)
