@@ -7,6 +7,9 @@
 #include "Word95.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <span>
 
@@ -123,6 +126,16 @@ private:
     std::vector<std::uint32_t> m_bteFc;
     std::vector<std::uint32_t> m_btePn;
     std::size_t m_lastPage = 0;
+    std::size_t m_lastRun = 0; // in the page m_lastPage
+    // The properties of the PAPXs read last, by their bytes: the
+    // paragraphs of a table repeat a few PAPXs over and over.
+    struct PapxSeen {
+        Span bytes;
+        ParaProps props;
+    };
+    std::array<PapxSeen, 8> m_papx{};
+    std::size_t m_papxNext = 0;
+    std::size_t m_papxHit = 0;
     TableBuilder m_builder;
 };
 
@@ -193,12 +206,20 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     // Which FKP page covers the position; paragraphs come in order, so
     // usually the page of the one before.
     std::size_t k = m_lastPage;
-    if (!(k + 1 < m_bteFc.size() && fc >= m_bteFc[k] && fc < m_bteFc[k + 1])) {
+    auto onPage = [&](std::size_t page) {
+        return page + 1 < m_bteFc.size() && fc >= m_bteFc[page] && fc < m_bteFc[page + 1];
+    };
+    if (!onPage(k) && onPage(k + 1)) {
+        k = ++m_lastPage; // the page after, as a writer that keeps few paragraphs a page has it
+        m_lastRun = 0;
+    }
+    if (!onPage(k)) {
         const auto it = std::upper_bound(m_bteFc.begin(), m_bteFc.end(), fc);
         if (it == m_bteFc.begin() || it == m_bteFc.end())
             return {};
         k = std::size_t(it - m_bteFc.begin()) - 1;
         m_lastPage = k;
+        m_lastRun = 0;
     }
     if (k >= m_btePn.size() || !has(m_wd, std::uint64_t(m_btePn[k]) * 512, 512))
         return {};
@@ -210,6 +231,13 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     std::size_t lo = 0, hi = crun;
     if (fc < le32(fkp, 0) || fc >= le32(fkp, 4 * crun))
         return {};
+    // Usually the run after the last one, or that one again.
+    for (std::size_t guess = m_lastRun; guess < m_lastRun + 2 && guess < crun; ++guess)
+        if (le32(fkp, 4 * guess) <= fc && fc < le32(fkp, 4 * (guess + 1))) {
+            lo = guess;
+            hi = guess + 1;
+            break;
+        }
     while (hi - lo > 1) {
         const std::size_t mid = (lo + hi) / 2;
         if (le32(fkp, 4 * mid) <= fc)
@@ -221,6 +249,7 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     const std::size_t off = std::size_t(fkp[4 * (crun + 1) + 13 * lo]) * 2;
     if (off == 0 || off >= 511)
         return props;
+    m_lastRun = lo;
     std::size_t start = off + 1;
     std::size_t len = fkp[off] ? std::size_t(fkp[off]) * 2 - 1 : 0;
     if (fkp[off] == 0 && off + 1 < 511) {
@@ -229,8 +258,22 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     }
     if (start + len > 511)
         len = start < 511 ? 511 - start : 0;
-    if (len > 2) // istd first
-        applySprms(fkp.subspan(start + 2, len - 2), props);
+    if (len <= 2) // istd first
+        return props;
+    const Span grpprl = fkp.subspan(start + 2, len - 2);
+    for (std::size_t n = 0; n < m_papx.size(); ++n) {
+        // The one that matched last first.
+        const PapxSeen &seen = m_papx[(m_papxHit + n) % m_papx.size()];
+        if (seen.bytes.size() == grpprl.size() && !grpprl.empty()
+            && (seen.bytes.data() == grpprl.data()
+                || std::memcmp(seen.bytes.data(), grpprl.data(), grpprl.size()) == 0)) {
+            m_papxHit = (m_papxHit + n) % m_papx.size();
+            return seen.props;
+        }
+    }
+    applySprms(grpprl, props);
+    m_papx[m_papxNext] = {grpprl, props};
+    m_papxNext = (m_papxNext + 1) % m_papx.size();
     return props;
 }
 
@@ -329,12 +372,24 @@ bool Word97::parse(std::string &error)
         if (piece.compressed) {
             for (std::uint32_t k = 0; k < count; ++k)
                 chunk[k] = cp1252[src[k]];
+        } else if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(chunk.data(), src, 2 * std::size_t(count));
         } else {
             for (std::uint32_t k = 0; k < count; ++k)
                 chunk[k] = char16_t(src[2 * k] | (src[2 * k + 1] << 8));
         }
         std::uint32_t runStart = 0;
         for (std::uint32_t k = 0; k < count; ++k) {
+            // Four characters at a time while none is below 0x20.
+            while (k + 4 <= count) {
+                std::uint64_t four;
+                std::memcpy(&four, chunk.data() + k, 8);
+                if (((four - 0x0020002000200020ull) & ~four & 0x8000800080008000ull) != 0)
+                    break;
+                k += 4;
+            }
+            if (k >= count)
+                break;
             const char16_t c = chunk[k];
             if (c >= 0x20)
                 continue;

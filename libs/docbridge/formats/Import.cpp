@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 namespace docbridge {
 
@@ -167,9 +168,105 @@ public:
     std::map<std::uint32_t, std::string> names;
 };
 
-struct Kept {
-    Record fields;
-    std::array<FieldFlags, 4> flags;
+using Flags = std::array<FieldFlags, 4>;
+
+// One kept row: its fields and what had to change in them.
+struct KeptRef {
+    Record *fields;
+    Flags *flags;
+};
+
+// The kept rows by row number. Rows nearly always come in order: they are
+// then appended to vectors (which become the result as they are); the
+// first row out of order moves them into a tree, which takes any order.
+class KeptRows
+{
+public:
+    explicit KeptRows(std::size_t max)
+        : m_max(max) {}
+    std::size_t size() const { return m_ordered ? m_rows.size() : m_tree.size(); }
+    std::uint32_t last() const { return m_ordered ? m_rows.back() : m_tree.rbegin()->first; }
+    std::optional<KeptRef> find(std::uint32_t row)
+    {
+        if (m_ordered) {
+            std::size_t i = m_rows.size();
+            if (i == 0 || row > m_rows.back())
+                return std::nullopt; // the usual new row
+            if (m_rows.back() != row) {
+                const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row);
+                if (it == m_rows.end() || *it != row)
+                    return std::nullopt;
+                i = std::size_t(it - m_rows.begin()) + 1;
+            }
+            return KeptRef{&m_records[i - 1], &m_flags[i - 1]};
+        }
+        const auto it = m_tree.find(row);
+        if (it == m_tree.end())
+            return std::nullopt;
+        return KeptRef{&it->second.first, &it->second.second};
+    }
+    void dropLast()
+    {
+        if (m_ordered) {
+            m_rows.pop_back();
+            m_records.pop_back();
+            m_flags.pop_back();
+        } else {
+            m_tree.erase(std::prev(m_tree.end()));
+        }
+    }
+    // A row not kept yet, its fields empty.
+    KeptRef add(std::uint32_t row)
+    {
+        if (m_ordered && (m_rows.empty() || row > m_rows.back())) {
+            if (m_rows.empty()) {
+                const std::size_t expected = std::min<std::size_t>(m_max, 8192);
+                m_rows.reserve(expected);
+                m_records.reserve(expected);
+                m_flags.reserve(expected);
+            }
+            m_rows.push_back(row);
+            Record &fields = m_records.emplace_back();
+            for (Field &f : fields)
+                f.length = 0;
+            return {&fields, &m_flags.emplace_back()};
+        }
+        if (m_ordered) {
+            for (std::size_t i = 0; i < m_rows.size(); ++i)
+                m_tree.emplace(m_rows[i], std::make_pair(m_records[i], m_flags[i]));
+            m_rows = {};
+            m_records = {};
+            m_flags = {};
+            m_ordered = false;
+        }
+        auto &kept = m_tree.try_emplace(row).first->second;
+        for (Field &f : kept.first)
+            f.length = 0;
+        return {&kept.first, &kept.second};
+    }
+    // The records in row order, taken out, and the flags of each.
+    void take(std::vector<Record> &records, std::vector<Flags> &flags)
+    {
+        if (m_ordered) {
+            records = std::move(m_records);
+            flags = std::move(m_flags);
+            return;
+        }
+        records.clear();
+        flags.clear();
+        for (auto &[row, kept] : m_tree) {
+            records.push_back(kept.first);
+            flags.push_back(kept.second);
+        }
+    }
+
+private:
+    std::size_t m_max;
+    bool m_ordered = true;
+    std::vector<std::uint32_t> m_rows;
+    std::vector<Record> m_records;
+    std::vector<Flags> m_flags;
+    std::map<std::uint32_t, std::pair<Record, Flags>> m_tree;
 };
 
 // Second pass: the records, from the kept columns only; rows past the
@@ -178,28 +275,59 @@ class Collector final : public CellSink
 {
 public:
     Collector(std::map<std::uint32_t, int> columns, bool skipRow, std::uint32_t skippedRow, std::size_t maxRecords)
-        : m_columns(std::move(columns)), m_skipRow(skipRow), m_skippedRow(skippedRow), m_max(maxRecords) {}
+        : rows(maxRecords), m_columns(columns.begin(), columns.end()), m_skipRow(skipRow), m_skippedRow(skippedRow),
+          m_max(maxRecords)
+    {
+    }
 
-    void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override { block(row, col, 1, 1, text); }
+    void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
+    {
+        for (const auto &[c, f] : m_columns)
+            if (c == col) {
+                put(row, 1, &f, 1, text);
+                return;
+            }
+        if (!leftOut.empty())
+            noteLeftOut(row, 1, col, 1, text);
+    }
 
     void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
                std::u16string_view text) override
     {
-        // A titled column no field takes: is anything lost?
-        if (!leftOut.empty() && !(m_skipRow && row == m_skippedRow && rowCount == 1))
-            for (auto it = leftOut.lower_bound(col); it != leftOut.end() && std::uint64_t(it->first) < std::uint64_t(col) + colCount; ++it)
-                if (!it->second) {
-                    FieldFlags ignored;
-                    it->second = !isBlank(toField(text, ignored));
-                }
+        if (!leftOut.empty())
+            noteLeftOut(row, rowCount, col, colCount, text);
         // The kept columns inside the block.
         std::array<int, 4> fields{};
         int kept = 0;
         for (const auto &[c, f] : m_columns)
             if (c >= col && std::uint64_t(c) < std::uint64_t(col) + colCount)
                 fields[std::size_t(kept++)] = f;
-        if (kept == 0)
+        if (kept > 0)
+            put(row, rowCount, fields.data(), kept, text);
+    }
+    std::size_t textLimit() const override { return kImportTextLimit; }
+
+    KeptRows rows;
+    RowSet dropped;
+    std::map<std::uint32_t, bool> leftOut; // titled columns no field takes: whether they hold anything
+
+private:
+    // A titled column no field takes: is anything lost?
+    void noteLeftOut(std::uint32_t row, std::uint32_t rowCount, std::uint32_t col, std::uint32_t colCount,
+                     std::u16string_view text)
+    {
+        if (m_skipRow && row == m_skippedRow && rowCount == 1)
             return;
+        const std::uint64_t end = std::uint64_t(col) + colCount;
+        for (auto it = leftOut.lower_bound(col); it != leftOut.end() && it->first < end; ++it)
+            if (!it->second) {
+                FieldFlags ignored;
+                it->second = !isBlank(toField(text, ignored));
+            }
+    }
+
+    void put(std::uint32_t row, std::uint32_t rowCount, const int *fields, int kept, std::u16string_view text)
+    {
         FieldFlags flags;
         Field field;
         toField(text, field, flags);
@@ -210,34 +338,28 @@ public:
             const auto r = std::uint32_t(r64);
             if ((m_skipRow && r == m_skippedRow) || dropped.contains(r))
                 continue;
-            auto it = rows.find(r);
-            if (it == rows.end()) {
+            std::optional<KeptRef> record = rows.find(r);
+            if (!record) {
                 if (rows.size() >= m_max) {
-                    if (m_max == 0 || r > rows.rbegin()->first) {
+                    if (m_max == 0 || r > rows.last()) {
                         // This row and the rest of the block are beyond
                         // every kept row.
                         dropped.add(r, end - r64);
                         return;
                     }
-                    dropped.add(rows.rbegin()->first);
-                    rows.erase(std::prev(rows.end()));
+                    dropped.add(rows.last());
+                    rows.dropLast();
                 }
-                it = rows.try_emplace(r).first;
+                record = rows.add(r);
             }
             for (int k = 0; k < kept; ++k) {
-                it->second.fields[std::size_t(fields[std::size_t(k)])] = field;
-                it->second.flags[std::size_t(fields[std::size_t(k)])] = flags;
+                (*record->fields)[std::size_t(fields[k])] = field;
+                (*record->flags)[std::size_t(fields[k])] = flags;
             }
         }
     }
-    std::size_t textLimit() const override { return kImportTextLimit; }
 
-    std::map<std::uint32_t, Kept> rows;
-    RowSet dropped;
-    std::map<std::uint32_t, bool> leftOut; // titled columns no field takes: whether they hold anything
-
-private:
-    std::map<std::uint32_t, int> m_columns;
+    std::vector<std::pair<std::uint32_t, int>> m_columns;
     bool m_skipRow;
     std::uint32_t m_skippedRow;
     std::size_t m_max;
@@ -317,18 +439,16 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     if (first.found && !source.read(number, collector, error))
         return false;
 
-    result.records.clear();
-    result.records.reserve(collector.rows.size());
     ImportReport report;
     result.fields = fields;
-    for (auto &[row, record] : collector.rows) {
+    std::vector<Flags> flags;
+    collector.rows.take(result.records, flags);
+    for (const Flags &record : flags)
         for (int f = 0; f < fields; ++f) {
-            report.cellsCut += record.flags[std::size_t(f)].cut;
-            report.cellsReplaced += record.flags[std::size_t(f)].replaced;
-            report.cellsControls += record.flags[std::size_t(f)].controls;
+            report.cellsCut += record[std::size_t(f)].cut;
+            report.cellsReplaced += record[std::size_t(f)].replaced;
+            report.cellsControls += record[std::size_t(f)].controls;
         }
-        result.records.push_back(record.fields);
-    }
     report.rowsSkipped = std::int32_t(std::min<std::uint64_t>(collector.dropped.count(), INT32_MAX));
     for (const auto &[col, holds] : collector.leftOut)
         report.columnsLeftOut += holds;
