@@ -153,6 +153,8 @@ TEST(SpreadsheetPackages, OdsNumbersFromTheirValuesAndStyles)
         "<style:style style:name=\"ce3\" style:family=\"table-cell\" style:data-style-name=\"N3\"/>"
         "<style:style style:name=\"ce4\" style:family=\"table-cell\" style:data-style-name=\"N4\"/>"
         "<style:style style:name=\"ce5\" style:family=\"table-cell\" style:parent-style-name=\"ce1\"/>"
+        "<number:number-style style:name=\"N0\"><number:number number:min-integer-digits=\"1\"/></number:number-style>"
+        "<style:style style:name=\"ce6\" style:family=\"table-cell\" style:data-style-name=\"N0\"/>"
         "</office:automatic-styles>";
     const auto cell = [](const char *type, const char *value, const char *style, const char *shown) {
         return std::string("<table:table-cell office:value-type=\"") + type + "\" office:value=\"" + value + "\""
@@ -171,7 +173,8 @@ TEST(SpreadsheetPackages, OdsNumbersFromTheirValuesAndStyles)
         "<table:table-row>" + cell("float", "8.3", "", "8.3") + cell("float", "1234.5", "ce1", "1,234.50")
         + cell("currency", "-1234.5", "ce2", "-1,234.50 ₽") + cell("float", "5", "", "5.00") + "</table:table-row>"
         "<table:table-row>" + cell("currency", "99", "ce2", "99.00 ₽") + cell("percentage", "0.125", "ce3", "12.5%")
-        + cell("float", "0.5", "ce4", "1/2") + cell("float", "-0.25", "ce5", "-0.25") + "</table:table-row>"
+        + cell("float", "0.5", "ce4", "1/2") + cell("float", "-0.25", "ce5", "-0.25")
+        + cell("float", "8.25", "ce6", "8.25") + "</table:table-row>"
         "</table:table></office:spreadsheet></office:body></office:document-content>";
     const std::string file = package({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                       {"content.xml", content}});
@@ -183,6 +186,7 @@ TEST(SpreadsheetPackages, OdsNumbersFromTheirValuesAndStyles)
         {{1, 0}, "99,00 ₽"}, {{1, 1}, "12,5%"},
         {{1, 2}, "1/2"},      // a fraction has no format here: the suite's text
         {{1, 3}, "-0,25"},    // the parent style's format
+        {{1, 4}, "8,25"},     // a number without a count of decimals: General
     };
     EXPECT_EQ(cellsOf(*book, 1), expected);
 }

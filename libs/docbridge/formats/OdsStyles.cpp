@@ -78,7 +78,7 @@ void OdsStyles::readDataStyle(XmlPart &part, const std::u16string &name, bool pe
 {
     QXmlStreamReader &xml = part.xml();
     DataStyle style;
-    bool number = false;
+    bool number = false, generalDigits = false;
     int depth = 1;
     while (depth > 0 && part.next()) {
         if (xml.isEndElement()) {
@@ -90,7 +90,12 @@ void OdsStyles::readDataStyle(XmlPart &part, const std::u16string &name, bool pe
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.namespaceUri() == kNumber && (xml.name() == l1("number") || xml.name() == l1("scientific-number"))) {
             const bool scientific = xml.name() == l1("scientific-number");
-            style.code += digits(a, scientific);
+            // Without a count of decimals the number shows as many as it
+            // has: General, when nothing else is shown with it.
+            if (!scientific && !a.hasAttribute(kNumber, l1("decimal-places")))
+                generalDigits = true;
+            else
+                style.code += digits(a, scientific);
             number = true;
             // Texts embedded among the digits have no code here.
             int innerDepth = 1;
@@ -143,6 +148,11 @@ void OdsStyles::readDataStyle(XmlPart &part, const std::u16string &name, bool pe
     }
     if (!number && style.maps.empty())
         style.known = false;
+    if (generalDigits) {
+        // General alone; with texts or grouping around it there is no code.
+        style.known = style.known && style.code.empty();
+        style.general = true;
+    }
     if (m_dataStyles.size() < kMaxStyles)
         m_dataStyles.insert_or_assign(name, std::move(style));
 }
@@ -211,6 +221,8 @@ std::optional<std::u16string> OdsStyles::format(std::u16string_view cellStyle, d
         return std::u16string(); // no data style: General
     if (!style->known)
         return std::nullopt;
+    if (style->general && style->maps.empty())
+        return std::u16string();
     // A map whose condition holds picks another style for the value; the
     // style's own code then follows as the section for the rest (Excel's
     // negative section shows the number without its sign).
@@ -229,7 +241,7 @@ std::optional<std::u16string> OdsStyles::format(std::u16string_view cellStyle, d
         if (other == m_dataStyles.end() || !other->second.known || !other->second.maps.empty())
             return std::nullopt;
         if (holds)
-            return other->second.code;
+            return other->second.general ? std::u16string() : other->second.code;
         if (map.op1 == u'>' && x == 0 && value < 0) {
             // "value()>=0" else this style: the negative section.
             if (style->code.empty())

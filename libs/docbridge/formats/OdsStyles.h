@@ -35,6 +35,7 @@ private:
     struct DataStyle {
         std::u16string code;
         bool known = true;
+        bool general = false; // a number without a count of decimals: General
         // style:map: the style applied when the condition holds.
         struct Map {
             char16_t op1 = 0, op2 = 0; // ">", ">=", "<", "<=", "=", "!="
