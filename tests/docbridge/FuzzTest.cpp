@@ -196,7 +196,8 @@ TEST_F(Fuzz, TodaysFormatsWholeAndTheXmlInsideTheirPackages)
         // The file itself.
         for (int i = 0; i < 150; ++i) {
             std::string error;
-            auto source = open(mutate(original, rng), kind, error);
+            const Bytes damaged = mutate(original, rng); // a source reads its bytes while it lives
+            auto source = open(damaged, kind, error);
             exercise(source.get());
         }
         // Each XML part damaged inside an intact package, so that the damage
@@ -227,7 +228,8 @@ TEST_F(Fuzz, TodaysFormatsWholeAndTheXmlInsideTheirPackages)
             }
             std::string packed;
             ASSERT_TRUE(writer.finish(packed, error)) << error;
-            auto source = open(Bytes(packed.begin(), packed.end()), kind, error);
+            const Bytes bytes(packed.begin(), packed.end());
+            auto source = open(bytes, kind, error);
             exercise(source.get());
         }
     }
