@@ -10,7 +10,10 @@
 
 #include "Tables.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace docbridge {
@@ -41,15 +44,35 @@ public:
         if (text.empty() || m_overflowed)
             return;
         text = text.substr(0, m_limit);
-        if (m_budget->cells == 0 || m_budget->chars < text.size()) {
-            release();
-            m_overflowed = true;
+        if (m_budget->cells == 0) {
+            overflow();
             return;
         }
+        // A text given again (a shared string shown by many cells) is kept
+        // once: the last few long texts are looked at.
+        std::size_t offset = m_text.size();
+        if (text.size() >= kSharedTextLength) {
+            for (const auto &[at, length] : m_recent)
+                if (length == text.size() && std::u16string_view(m_text).substr(at, length) == text) {
+                    offset = at;
+                    break;
+                }
+        }
+        const bool fresh = offset == m_text.size();
+        if (fresh) {
+            if (m_budget->chars < text.size()) {
+                overflow();
+                return;
+            }
+            m_budget->chars -= text.size();
+            m_text += text;
+        }
         --m_budget->cells;
-        m_budget->chars -= text.size();
-        m_cells.push_back({row, col, rows, cols, m_text.size(), text.size()});
-        m_text += text;
+        m_cells.push_back({row, col, rows, cols, offset, text.size()});
+        if (fresh && text.size() >= kSharedTextLength) {
+            m_recent[m_nextRecent] = {offset, text.size()};
+            m_nextRecent = (m_nextRecent + 1) % kRecent;
+        }
     }
     std::size_t textLimit() const override { return m_limit; }
 
@@ -83,9 +106,18 @@ private:
         std::uint32_t row, col, rows, cols;
         std::size_t offset, length;
     };
+    static constexpr std::size_t kSharedTextLength = 16;
+    static constexpr std::size_t kRecent = 8;
+
+    void overflow()
+    {
+        release();
+        m_overflowed = true;
+    }
     // Gives back to the budget what this cache holds, and lets it go.
     void release()
     {
+        m_recent.fill({0, 0});
         m_budget->cells += m_cells.size();
         m_budget->chars += m_text.size();
         std::vector<Cell>().swap(m_cells);
@@ -94,6 +126,9 @@ private:
 
     std::vector<Cell> m_cells;
     std::u16string m_text;
+    // The last long texts kept: offset and length in m_text.
+    std::array<std::pair<std::size_t, std::size_t>, kRecent> m_recent{};
+    std::size_t m_nextRecent = 0;
     std::size_t m_limit;
     CacheBudget m_own;
     CacheBudget *m_budget;

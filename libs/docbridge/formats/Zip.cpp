@@ -30,7 +30,9 @@ std::int64_t ZipEntry::read(char *buffer, std::size_t capacity)
     }
     m_produced += std::uint64_t(n);
     m_package.m_total += std::uint64_t(n);
-    if (!plausible(m_produced, m_compressed, m_package.m_total - m_produced)) {
+    // A part that gives more than it declared hides its size: it is judged
+    // by the size it declared, at once, not after the ratio has grown.
+    if (m_produced > m_declared || !plausible(m_produced, m_compressed, m_package.m_total - m_produced)) {
         m_error = msg::kTooLarge;
         return -1;
     }
@@ -104,7 +106,8 @@ std::unique_ptr<ZipEntry> ZipPackage::openEntry(std::string_view name, std::stri
         error = msg::kDamaged;
         return nullptr;
     }
-    return std::unique_ptr<ZipEntry>(new ZipEntry(*this, file, compressed));
+    const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : UINT64_MAX;
+    return std::unique_ptr<ZipEntry>(new ZipEntry(*this, file, compressed, declared));
 }
 
 bool ZipPackage::read(std::string_view name, std::string &out, std::string &error)

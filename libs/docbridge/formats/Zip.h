@@ -52,11 +52,12 @@ public:
 
 private:
     friend class ZipPackage;
-    ZipEntry(ZipPackage &package, zip_file_t *file, std::uint64_t compressed)
-        : m_package(package), m_file(file), m_compressed(compressed) {}
+    ZipEntry(ZipPackage &package, zip_file_t *file, std::uint64_t compressed, std::uint64_t declared)
+        : m_package(package), m_file(file), m_compressed(compressed), m_declared(declared) {}
     ZipPackage &m_package;
     zip_file_t *m_file;
     std::uint64_t m_compressed;
+    std::uint64_t m_declared; // the size the archive gives; UINT64_MAX when none
     std::uint64_t m_produced = 0;
     std::string m_error;
 };
