@@ -222,6 +222,17 @@ TEST(Import, ContactNamesAndTheirAlternatives)
     ASSERT_TRUE(docbridge::importTable(sheet, docbridge::SourceKind::Spreadsheet, 1, 10, 4, result, error));
     const Records expected = {{"Бабушка", "", "111", ""}, {"Олег", "", "222", ""}, {"Петров Пётр", "", "", ""}};
     EXPECT_EQ(utf8Records(result), expected);
+
+    // Plain titles of another program, in English or Russian without the
+    // program's own "Ф.И.О.".
+    for (const auto &titles : {std::vector<std::u16string>{u"Name", u"Address", u"Phone", u"Note"},
+                               std::vector<std::u16string>{u"Фамилия", u"Адрес", u"Телефон", u"Примечание"}}) {
+        Sheet plain({{0, 0, titles[0]}, {0, 1, titles[1]}, {0, 2, titles[2]}, {0, 3, titles[3]}, {1, 0, u"Иванов"},
+                     {1, 1, u"Тула"}, {1, 2, u"123"}, {1, 3, u"друг"}});
+        ASSERT_TRUE(docbridge::importTable(plain, docbridge::SourceKind::Spreadsheet, 1, 10, 4, result, error));
+        EXPECT_EQ(utf8Records(result), (Records{{"Иванов", "Тула", "123", "друг"}})) << utf16ToUtf8(titles[0]);
+        EXPECT_EQ(result.report.columnsLeftOut, 0);
+    }
 }
 
 TEST(Import, OwnTitlesCountTheTitledColumnsTheyLeaveOut)

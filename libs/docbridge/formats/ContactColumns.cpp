@@ -84,8 +84,13 @@ Title classify(const std::string &k)
         t.role = Role::Additional;
     } else if (oneOf(k, {"family name", "last name", ru(u"фамилия")})) {
         t.role = Role::Family;
-    } else if (oneOf(k, {"notes", "note", ru(u"заметки"), ru(u"примечания")})) {
+    } else if (oneOf(k, {"notes", "note", ru(u"заметки"), ru(u"примечания"), ru(u"примечание")})) {
         t.role = Role::Notes;
+    } else if (oneOf(k, {"address", "postal address", "full address", ru(u"адрес"), ru(u"почтовый адрес")})) {
+        // A whole address in one column.
+        t.role = Role::Address;
+        t.group = "address";
+        t.rank = -1;
     } else if (endsWith(k, " - type") || endsWith(k, " - label")) {
         t.role = Role::Meta; // what kind of number or address the next column holds
     } else if (startsWith(k, "phone ") || startsWith(k, "e-mail") || startsWith(k, "email")) {

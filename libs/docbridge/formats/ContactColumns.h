@@ -3,7 +3,9 @@
 // Name", ..., "Notes", ..., "Phone 1 - Value", "Address 1 - Formatted",
 // ...) and the desktop mail programs' ("First Name", "Middle Name", "Last
 // Name", ..., "Home Street", ..., "Mobile Phone", ..., "Notes"), in English
-// or with the Russian titles of a localised program.
+// or with the Russian titles of a localised program, and plainer title rows
+// of the same kind ("Name", "Address", "Phone"; "Фамилия", "Имя", "Адрес")
+// that lack the program's own "Ф.И.О.".
 //
 // A record's fields from such a row's columns:
 // - Ф.И.О.: family, given and additional (middle) names joined as
