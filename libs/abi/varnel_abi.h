@@ -93,6 +93,9 @@ typedef struct VarnelImportReport {
                                  characters became spaces */
     int32_t columnsLeftOut;   /* columns named in the title row that hold
                                  something no field takes (an e-mail ...) */
+    char columnsLeftOutTitles[256]; /* their titles, ", " between them, in
+                                 Windows-1251, NUL-terminated; "..." ends a
+                                 list cut short */
 } VarnelImportReport;
 
 /* ImportExcelTable, ImportWordTable: replace the grid's rows with one sheet

@@ -206,6 +206,7 @@ TEST(Import, ContactListsOfMailPrograms)
             << error;
         EXPECT_EQ(utf8Records(result), c.records) << c.file;
         EXPECT_EQ(result.report.columnsLeftOut, c.leftOut) << c.file;
+        EXPECT_EQ(result.report.titlesLeftOut.size(), std::size_t(c.leftOut)) << c.file;
         EXPECT_EQ(result.report.cellsControls, 0) << c.file;
     }
 }
@@ -244,4 +245,5 @@ TEST(Import, OwnTitlesCountTheTitledColumnsTheyLeaveOut)
     ASSERT_TRUE(docbridge::importTable(sheet, docbridge::SourceKind::Spreadsheet, 1, 10, 4, result, error));
     EXPECT_EQ(utf8Records(result), (Records{{"Иванов", "", "123", ""}}));
     EXPECT_EQ(result.report.columnsLeftOut, 1); // the empty one loses nothing
+    EXPECT_EQ(result.report.titlesLeftOut, std::vector<std::string>{"E-mail"});
 }

@@ -174,7 +174,9 @@ TEST_F(ImportFormTest, TodaysFilesImportThroughTheMenusAsTheirTwins)
                                    "8 (4872) 12-34-56, +7 910 000-11-22", "Сосед по даче"},
                                   {"Кузнецова Мария", "пр. Мира, д. 20, Москва", "+7 (495) 111-22-33", ""}}));
     EXPECT_EQ(takeMessageTexts(), QStringList{"Таблица импортирована с изменениями:\n\r"
-                                              "- столбцов с заголовком, не вошедших в таблицу: 9"});
+                                              "- столбцов с заголовком, не вошедших в таблицу: 9 (Company, "
+                                              "E-mail Address, E-mail Type, E-mail Display Name, Gender, Initials, "
+                                              "Priority, Private, Sensitivity)"});
 }
 
 TEST_F(ImportFormTest, DroppedFilesGoToTheImportThatReadsTheirType)

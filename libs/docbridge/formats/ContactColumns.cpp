@@ -200,8 +200,8 @@ public:
         const std::uint64_t first = std::max<std::uint64_t>(row, std::uint64_t(m_titleRow) + 1);
         if (first >= end)
             return;
-        for (auto it = m_plan.leftOut.lower_bound(col); it != m_plan.leftOut.end() && *it < colEnd; ++it)
-            leftOutWithData.insert(*it);
+        for (auto it = m_plan.leftOut.lower_bound(col); it != m_plan.leftOut.end() && it->first < colEnd; ++it)
+            leftOutWithData.insert(it->first);
         std::vector<std::uint32_t> cols;
         for (auto it = m_plan.used.lower_bound(col); it != m_plan.used.end() && *it < colEnd; ++it)
             cols.push_back(*it);
@@ -278,7 +278,7 @@ bool contactPlan(const std::map<std::uint32_t, std::string> &titles, ContactPlan
         if (used)
             plan.used.insert(col);
         else
-            plan.leftOut.insert(col);
+            plan.leftOut.emplace(col, text);
     }
     // A contact list names a person and says something more of them.
     const bool named = single.count(Role::FullName) || single.count(Role::Given) || single.count(Role::Family);
@@ -378,6 +378,15 @@ bool ContactSheet::gather(std::string &error)
     m_rowsLeftOut = std::int64_t(std::min<std::uint64_t>(gatherer.dropped.count(), INT32_MAX));
     m_gathered = true;
     return true;
+}
+
+std::vector<std::string> ContactSheet::titlesLeftOut() const
+{
+    std::vector<std::string> titles;
+    for (std::uint32_t col : m_leftOutWithData)
+        if (const auto it = m_plan.leftOut.find(col); it != m_plan.leftOut.end())
+            titles.push_back(it->second);
+    return titles;
 }
 
 bool ContactSheet::read(int number, CellSink &sink, std::string &error)

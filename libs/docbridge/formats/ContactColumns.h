@@ -43,7 +43,7 @@ struct ContactPlan {
     // the telephone field joins all of its one source's numbers.
     std::array<std::vector<Source>, 4> fields;
     std::set<std::uint32_t> used;     // every column some field reads
-    std::set<std::uint32_t> leftOut;  // titled columns no field reads
+    std::map<std::uint32_t, std::string> leftOut; // titled columns no field reads, and their titles
 };
 
 // Whether a title row (column -> its text in Windows-1251, as the import's
@@ -66,6 +66,8 @@ public:
 
     // Titled columns no field reads that hold something below the title.
     int columnsLeftOut() const { return int(m_leftOutWithData.size()); }
+    // Their titles in column order (Windows-1251).
+    std::vector<std::string> titlesLeftOut() const;
     // Rows past maxRows that hold something for a field.
     int rowsLeftOut() const { return int(m_rowsLeftOut); }
 

@@ -408,6 +408,9 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
             if (!importTable(contacts, kind, 1, maxRecords, fields, result, error))
                 return false;
             result.report.columnsLeftOut += contacts.columnsLeftOut();
+            std::vector<std::string> titles = contacts.titlesLeftOut();
+            titles.insert(titles.end(), result.report.titlesLeftOut.begin(), result.report.titlesLeftOut.end());
+            result.report.titlesLeftOut = std::move(titles);
             result.report.rowsSkipped += contacts.rowsLeftOut();
             return true;
         }
@@ -451,7 +454,10 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
         }
     report.rowsSkipped = std::int32_t(std::min<std::uint64_t>(collector.dropped.count(), INT32_MAX));
     for (const auto &[col, holds] : collector.leftOut)
-        report.columnsLeftOut += holds;
+        if (holds) {
+            ++report.columnsLeftOut;
+            report.titlesLeftOut.push_back(first.names[col]);
+        }
     result.report = report;
     return true;
 }

@@ -34,6 +34,7 @@ struct ImportReport {
     std::int32_t cellsReplaced = 0;
     std::int32_t cellsControls = 0;
     std::int32_t columnsLeftOut = 0; // titled columns no field takes that hold something
+    std::vector<std::string> titlesLeftOut; // their titles in column order (Windows-1251)
 };
 
 // One field: at most 100 Windows-1251 characters, kept in place.
