@@ -133,6 +133,8 @@ TEST(Import, FieldTextsBecomeTheCodePagesCharacters)
         {u"a\u00A0b\u2003c\u2009d\u202Fe", "a b c d e", false, false, false},
         {u"\u201Fцитата\u201D \u2012 \u2015 \u2212 5\u2032 \u2033", "“цитата” – — - 5' \"", false, false, false},
         {u"100 \u20BD и \u4E2D", "100 руб. и ?", false, true, false},
+        // Marks of direction and joining, invisible, are left out.
+        {u"\u200E+7\u200B 495\u2060\uFEFF", "+7 495", false, false, false},
     };
     for (const Case &c : cases) {
         docbridge::FieldFlags flags;

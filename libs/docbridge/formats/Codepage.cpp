@@ -101,9 +101,16 @@ std::u16string decodeCp1251(std::string_view bytes)
     return out;
 }
 
-std::u16string_view cp1251StandIn(char16_t ch)
+namespace {
+
+// nullptr: no stand-in.
+const char16_t *standInOf(char16_t ch)
 {
     switch (ch) {
+    case 0x200B: case 0x200C: case 0x200D: case 0x200E: case 0x200F: // zero-width, joiners, direction marks
+    case 0x202A: case 0x202B: case 0x202C: case 0x202D: case 0x202E: // direction embeddings
+    case 0x2060: case 0xFEFF:                                         // word joiner, zero-width no-break
+        return u"";
     case 0x00A0: // no-break
     case 0x2000: case 0x2001: case 0x2002: case 0x2003: case 0x2004: case 0x2005: // quads, en, em, 3-, 4-per-em
     case 0x2006: case 0x2007: case 0x2008: case 0x2009: case 0x200A:             // 6-per-em, figure, punctuation, thin, hair
@@ -130,8 +137,19 @@ std::u16string_view cp1251StandIn(char16_t ch)
     case 0x20BD: // the rouble sign
         return u"руб.";
     default:
-        return {};
+        return nullptr;
     }
+}
+
+} // namespace
+
+bool cp1251StandIn(char16_t ch, std::u16string_view &standIn)
+{
+    const char16_t *text = standInOf(ch);
+    if (!text)
+        return false;
+    standIn = text;
+    return true;
 }
 
 std::string encodeCp1251(std::u16string_view text)
@@ -148,8 +166,8 @@ std::string encodeCp1251(std::u16string_view text)
         }
         const unsigned char b = table[ch];
         if ((b == 0 && ch != 0) || ch == 0xA0) {
-            const std::u16string_view standIn = cp1251StandIn(ch);
-            if (!standIn.empty()) {
+            std::u16string_view standIn;
+            if (cp1251StandIn(ch, standIn)) {
                 for (char16_t c : standIn)
                     out.push_back(static_cast<char>(table[c]));
                 continue;

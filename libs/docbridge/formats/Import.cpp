@@ -39,8 +39,7 @@ void toField(std::u16string_view text, Field &field, FieldFlags &flags)
             ++i;
             out[n++] = '?';
             flags.replaced = true;
-        } else if (const std::u16string_view standIn = table[c] == 0 || c == 0xA0 ? cp1251StandIn(c) : u"";
-                   !standIn.empty()) {
+        } else if (std::u16string_view standIn; (table[c] == 0 || c == 0xA0) && cp1251StandIn(c, standIn)) {
             // A plain stand-in rather than a '?'; one that does not fit
             // whole is cut with the field.
             if (n + standIn.size() > std::size_t(kFieldLength)) {
