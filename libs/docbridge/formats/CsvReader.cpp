@@ -115,7 +115,12 @@ void parse(std::u16string_view text, char16_t sep, CellSink &sink)
                 plainUpToEnd();
             }
         } else {
-            plainUpToEnd();
+            // A plain field is given as it lies in the text.
+            const std::size_t start = i;
+            while (i < n && text[i] != sep && !lineEnd(text[i]))
+                ++i;
+            if (i > start)
+                sink.cell(row, col, text.substr(start, std::min(i - start, limit)));
         }
         emit();
         if (i >= n)

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace docbridge {
@@ -14,6 +15,14 @@ bool isValidUtf8(std::string_view s)
     const auto *p = reinterpret_cast<const unsigned char *>(s.data());
     const std::size_t n = s.size();
     for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, 8);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -68,9 +77,81 @@ TextEncoding detectEncoding(Bytes b, std::size_t &bom)
                                                                                              : TextEncoding::Cp1251;
 }
 
+namespace {
+
+// UTF-8 decoded in one sized buffer, runs of ASCII eight bytes at a time,
+// checked as isValidUtf8 checks it on the way; false (out unspecified) at
+// the first byte that is not UTF-8.
+bool decodeUtf8(std::string_view s, std::u16string &out)
+{
+    out.resize(s.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const unsigned char *const end = p + s.size();
+    char16_t *o = out.data();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *o++ = c;
+            ++p;
+            // After an ASCII character, maybe a run of them.
+            while (end - p >= 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, p, 8);
+                if ((eight & 0x8080808080808080ull) != 0)
+                    break;
+                for (int k = 0; k < 8; ++k)
+                    o[k] = char16_t(p[k]);
+                o += 8;
+                p += 8;
+            }
+        } else if ((c & 0xE0) == 0xC0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80 || c < 0xC2)
+                return false;
+            *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                return false;
+            const char32_t cp = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))
+                return false;
+            *o++ = char16_t(cp);
+            p += 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+                return false;
+            char32_t cp = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return false;
+            cp -= 0x10000;
+            *o++ = char16_t(0xD800 + (cp >> 10));
+            *o++ = char16_t(0xDC00 + (cp & 0x3FF));
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    out.resize(std::size_t(o - out.data()));
+    return true;
+}
+
+} // namespace
+
 std::u16string decodeText(Bytes b)
 {
     std::size_t bom = 0;
+    // Without a byte order mark of UTF-16, the text is UTF-8 when it decodes
+    // as UTF-8, in one pass.
+    const bool utf16 = b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+    if (!utf16) {
+        bom = b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+        const std::string_view bytes(reinterpret_cast<const char *>(b.data()) + bom, b.size() - bom);
+        std::u16string out;
+        if (decodeUtf8(bytes, out))
+            return out;
+        if (bom == 0)
+            return decodeCp1251(bytes);
+    }
     const TextEncoding encoding = detectEncoding(b, bom);
     const std::string_view bytes(reinterpret_cast<const char *>(b.data()) + bom, b.size() - bom);
     switch (encoding) {
