@@ -226,6 +226,17 @@ TEST(Import, ContactNamesAndTheirAlternatives)
     const Records expected = {{"Бабушка", "", "111", ""}, {"Олег", "", "222", ""}, {"Петров Пётр", "", "", ""}};
     EXPECT_EQ(utf8Records(result), expected);
 
+    // A localised desktop program's titles: the home address before the
+    // work one, whatever their order.
+    Sheet localised({{0, 0, u"Имя"}, {0, 1, u"Фамилия"}, {0, 2, u"Улица (раб. адрес)"}, {0, 3, u"Город (раб. адрес)"},
+                     {0, 4, u"Улица (дом. адрес)"}, {0, 5, u"Город (дом. адрес)"}, {0, 6, u"Мобильный телефон"},
+                     {0, 7, u"Заметки"}, {1, 0, u"Анна"}, {1, 1, u"Смирнова"}, {1, 2, u"пр. Мира, 1"},
+                     {1, 3, u"Москва"}, {1, 4, u"ул. Садовая, 5"}, {1, 5, u"Тула"}, {1, 6, u"+7 900 1"},
+                     {1, 7, u"соседка"}, {2, 0, u"Олег"}, {2, 2, u"пр. Мира, 3"}, {2, 3, u"Москва"}});
+    ASSERT_TRUE(docbridge::importTable(localised, docbridge::SourceKind::Spreadsheet, 1, 10, 4, result, error));
+    EXPECT_EQ(utf8Records(result), (Records{{"Смирнова Анна", "ул. Садовая, 5, Тула", "+7 900 1", "соседка"},
+                                            {"Олег", "пр. Мира, 3, Москва", "", ""}}));
+
     // Plain titles of another program, in English or Russian without the
     // program's own "Ф.И.О.".
     for (const auto &titles : {std::vector<std::u16string>{u"Name", u"Address", u"Phone", u"Note"},

@@ -111,6 +111,21 @@ Title classify(const std::string &k)
                    || k == "callback" || k == "isdn" || k == "telex" || contains(k, ru(u"телефон"))
                    || contains(k, ru(u"факс")) || contains(k, ru(u"пейджер")))) {
         t.role = Role::Phone;
+    } else if (const std::size_t open = k.find(" ("); open != std::string::npos && endsWith(k, ")")) {
+        // A localised desktop program's "Улица (дом. адрес)", "Город (раб. адрес)".
+        static const std::pair<std::string, int> parts[] = {
+            {ru(u"улица"), 0},   {ru(u"улица 2"), 1}, {ru(u"улица 3"), 2},         {ru(u"город"), 5},
+            {ru(u"область"), 6}, {ru(u"индекс"), 7},  {ru(u"почтовый индекс"), 7}, {ru(u"страна или регион"), 8},
+            {ru(u"страна"), 8},
+        };
+        const std::string part = k.substr(0, open), where = k.substr(open + 2);
+        for (const auto &[name, rank] : parts) {
+            if (part != name)
+                continue;
+            t.role = Role::Address;
+            t.group = contains(where, ru(u"дом")) ? "home" : contains(where, ru(u"раб")) ? "business" : "other";
+            t.rank = rank;
+        }
     } else {
         // "Home Street", "Business City", "Work ZipCode", "Other Country/Region".
         for (const char *group : {"home ", "business ", "work ", "other "}) {
