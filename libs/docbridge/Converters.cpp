@@ -9,8 +9,13 @@
 #include "formats/TextFormatWriters.h"
 #include "formats/TextWriters.h"
 #include "formats/XlsWriter.h"
+#include "formats/Work.h"
 #include "formats/XlsxWriter.h"
 
+#include "Progress.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -32,6 +37,45 @@ QString localName(const std::string &fileName) { return QFile::decodeName(QByteA
 std::string shownName(const std::string &fileName) { return "«" + fileName + "»"; }
 
 } // namespace
+
+namespace {
+
+QByteArray g_progressTitle;
+std::int32_t g_progressTotal = 0;
+bool g_progressShown = false;
+QElapsedTimer g_progressClock;
+
+void progressTick()
+{
+    if (!g_progressShown) {
+        if (g_progressClock.elapsed() < ReadProgress::kShowAfter)
+            return;
+        g_progressShown = true;
+        progress::open(g_progressTitle, QApplication::activeWindow());
+        progress::setStage(QByteArray::fromStdString(encodeCp1251(u"Чтение файла")));
+        progress::setTotal(g_progressTotal);
+    }
+    progress::step();
+}
+
+} // namespace
+
+ReadProgress::ReadProgress(std::u16string_view title, std::size_t fileBytes)
+{
+    g_progressTitle = QByteArray::fromStdString(encodeCp1251(title));
+    g_progressTotal = std::int32_t(std::clamp<std::uint64_t>(fileBytes / 16 / work::kTickUnits, 1, INT32_MAX));
+    g_progressShown = false;
+    g_progressClock.start();
+    work::g_hook = &progressTick;
+    work::g_units = 0;
+}
+
+ReadProgress::~ReadProgress()
+{
+    work::g_hook = nullptr;
+    if (g_progressShown)
+        progress::finish();
+}
 
 bool readInputFile(const std::string &fileName, std::vector<std::uint8_t> &bytes, std::string &error)
 {
@@ -130,6 +174,7 @@ bool importFile(ImportKind kind, const std::string &fileName, int number, int ma
     if (!readInputFile(fileName, bytes, error))
         return false;
     const Bytes file(bytes);
+    const ReadProgress shown(u"Импорт таблицы", bytes.size());
     std::unique_ptr<TableSource> source = kind == ImportKind::Excel ? openSpreadsheet(file, error)
                                         : kind == ImportKind::Word  ? openDocument(file, error)
                                                                     : openCards(file, error);

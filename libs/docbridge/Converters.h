@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace docbridge {
@@ -30,6 +31,21 @@ bool importFile(ImportKind kind, const std::string &fileName, int number, int ma
                 const VarnelGrid &grid, VarnelImportReport &report, std::string &error);
 bool exportFile(ExportKind kind, const std::string &fileName, const ExportOptions &options, const VarnelGrid &grid,
                 std::string &error);
+
+// A read that lasts shows the progress window while the object lives: it
+// opens once the read has run for kShowAfter milliseconds, owned by the
+// window the user works in, and moves with the work the readers report
+// (about one unit for every 16 bytes of the file); painting it lets the
+// program's windows repaint too. A quick read shows nothing.
+class ReadProgress
+{
+public:
+    static constexpr long long kShowAfter = 300;
+    ReadProgress(std::u16string_view title, std::size_t fileBytes);
+    ~ReadProgress();
+    ReadProgress(const ReadProgress &) = delete;
+    ReadProgress &operator=(const ReadProgress &) = delete;
+};
 
 // A message as the module hands it over: Windows-1251, allocated here and
 // released by FreeText.

@@ -5,6 +5,7 @@
 #include "formats/Codepage.h"
 #include "formats/Open.h"
 #include "formats/RowSet.h"
+#include "formats/Work.h"
 
 
 #include <algorithm>
@@ -38,6 +39,7 @@ public:
     void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
                std::u16string_view text) override
     {
+        work::done();
         if (isBlank(text))
             return;
         rows.add(row, rowCount);
@@ -120,6 +122,7 @@ bool previewFile(int kind, const std::string &fileName, int maxRows, int maxColu
     }
     if (!readInputFile(fileName, bytes, error))
         return false;
+    const ReadProgress shown(u"Просмотр файла", bytes.size());
     const Bytes file(bytes);
     std::unique_ptr<TableSource> source =
         kind == VARNEL_PREVIEW_SPREADSHEET ? openSpreadsheet(file, error) : openDocument(file, error);

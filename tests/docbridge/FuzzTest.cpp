@@ -196,8 +196,9 @@ TEST_F(Fuzz, TodaysFormatsWholeAndTheXmlInsideTheirPackages)
         // The file itself.
         for (int i = 0; i < 150; ++i) {
             std::string error;
-            const Bytes damaged = mutate(original, rng); // a source reads its bytes while it lives
-            auto source = open(damaged, kind, error);
+            // The bytes outlive the source, as a source needs.
+            const Bytes mutated = mutate(original, rng);
+            auto source = open(mutated, kind, error);
             exercise(source.get());
         }
         // Each XML part damaged inside an intact package, so that the damage

@@ -3,6 +3,7 @@
 #include "Codepage.h"
 #include "Import.h"
 #include "RowSet.h"
+#include "Work.h"
 
 #include <algorithm>
 
@@ -208,6 +209,7 @@ public:
     void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
                std::u16string_view text) override
     {
+        work::done();
         if (blank(text))
             return;
         const std::uint64_t colEnd = std::uint64_t(col) + colCount;

@@ -1,5 +1,7 @@
 #include "DocTables.h"
 
+#include "Work.h"
+
 #include <algorithm>
 
 namespace docbridge {
@@ -40,6 +42,7 @@ void TableBuilder::separate()
 
 void TableBuilder::addCell(std::uint32_t repeat)
 {
+    work::done();
     trimAdded();
     repeat = std::max<std::uint32_t>(repeat, 1);
     if (!m_cell.empty() && m_col < UINT32_MAX) {

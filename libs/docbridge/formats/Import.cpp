@@ -3,6 +3,7 @@
 #include "Codepage.h"
 #include "ContactColumns.h"
 #include "RowSet.h"
+#include "Work.h"
 
 #include <algorithm>
 #include <array>
@@ -120,6 +121,7 @@ class FirstRow final : public CellSink
 public:
     void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
     {
+        work::done();
         // Only a cell above the first row found, in it, or left of every
         // column seen so far can change anything.
         if (found && row > this->row && col >= leftmost)
@@ -281,6 +283,7 @@ public:
 
     void cell(std::uint32_t row, std::uint32_t col, std::u16string_view text) override
     {
+        work::done();
         for (const auto &[c, f] : m_columns)
             if (c == col) {
                 put(row, 1, &f, 1, text);
@@ -293,6 +296,7 @@ public:
     void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
                std::u16string_view text) override
     {
+        work::done();
         if (!leftOut.empty())
             noteLeftOut(row, rowCount, col, colCount, text);
         // The kept columns inside the block.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Tables.h"
+#include "Work.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     void block(std::uint32_t row, std::uint32_t col, std::uint32_t rows, std::uint32_t cols,
                std::u16string_view text) override
     {
+        work::done();
         if (text.empty() || m_overflowed)
             return;
         text = text.substr(0, m_limit);

@@ -1,6 +1,7 @@
 #include "Zip.h"
 
 #include "Messages.h"
+#include "Work.h"
 
 #include <zip.h>
 
@@ -30,6 +31,7 @@ std::int64_t ZipEntry::read(char *buffer, std::size_t capacity)
     }
     m_produced += std::uint64_t(n);
     m_package.m_total += std::uint64_t(n);
+    work::done(std::uint32_t(n / 256));
     // A part that gives more than it declared hides its size: it is judged
     // by the size it declared, at once, not after the ratio has grown.
     if (m_produced > m_declared || !plausible(m_produced, m_compressed, m_package.m_total - m_produced)) {
