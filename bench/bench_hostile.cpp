@@ -178,13 +178,16 @@ Bytes benign(const std::string &kind, std::size_t bytes)
     return write(kind, lo);
 }
 
+// The file read straight into memory, as the module reads it.
 Bytes fileBytes(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray b = f.readAll();
-    return Bytes(b.constData(), std::size_t(b.size()));
+    Bytes bytes(std::size_t(f.size()), '\0');
+    const qint64 n = f.read(bytes.data(), qint64(bytes.size()));
+    bytes.resize(std::size_t(std::max<qint64>(n, 0)));
+    return bytes;
 }
 
 QString sharedFolder()

@@ -1,9 +1,10 @@
 #include "CsvReader.h"
 
-#include "SheetCache.h"
 #include "TextDecoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace docbridge {
 
@@ -33,11 +34,15 @@ std::size_t sepLine(std::u16string_view text, char16_t &separator)
 
 void parse(std::u16string_view text, char16_t sep, CellSink &sink);
 
+// Up to this many characters the decoded text is kept for the reads; a
+// longer file is decoded again for each.
+constexpr std::size_t kKeptText = std::size_t(4) << 20;
+
 class CsvSource final : public TableSource
 {
 public:
-    CsvSource(Bytes file, char16_t sep, std::size_t skip)
-        : m_file(file), m_sep(sep), m_skip(skip) {}
+    CsvSource(Bytes file, char16_t sep, std::size_t skip, std::u16string text)
+        : m_file(file), m_sep(sep), m_skip(skip), m_text(std::move(text)) {}
     int count() const override { return 1; }
     TableInfo info(int) const override { return {}; }
     bool read(int number, CellSink &sink, std::string &error) override
@@ -46,19 +51,20 @@ public:
             error = "no such sheet";
             return false;
         }
-        // A file too large for the cache is read again.
-        if (!cells.replay(sink)) {
-            const std::u16string text = decodeText(m_file);
-            parse(std::u16string_view(text).substr(std::min(m_skip, text.size())), m_sep, sink);
+        if (!m_text.empty()) {
+            parse(std::u16string_view(m_text).substr(std::min(m_skip, m_text.size())), m_sep, sink);
+            return true;
         }
+        const std::u16string text = decodeText(m_file);
+        parse(std::u16string_view(text).substr(std::min(m_skip, text.size())), m_sep, sink);
         return true;
     }
-    SheetCells cells;
 
 private:
     Bytes m_file;
     char16_t m_sep;
     std::size_t m_skip;
+    std::u16string m_text; // empty when too long to keep
 };
 
 void parse(std::u16string_view text, char16_t sep, CellSink &sink)
@@ -75,6 +81,7 @@ void parse(std::u16string_view text, char16_t sep, CellSink &sink)
         field.clear();
     };
     auto append = [&](std::u16string_view s) { appendUpTo(field, s, limit); };
+    const std::uint64_t sepLanes = std::uint64_t(sep) * 0x0001000100010001ull;
     auto plainUpToEnd = [&] {
         const std::size_t start = i;
         while (i < n && text[i] != sep && !lineEnd(text[i]))
@@ -115,8 +122,19 @@ void parse(std::u16string_view text, char16_t sep, CellSink &sink)
                 plainUpToEnd();
             }
         } else {
-            // A plain field is given as it lies in the text.
+            // A plain field is given as it lies in the text. Four
+            // characters at a time while none is the separator or a line end.
             const std::size_t start = i;
+            while (i + 4 <= n) {
+                std::uint64_t four;
+                std::memcpy(&four, text.data() + i, 8);
+                auto hasZero = [](std::uint64_t x) {
+                    return (x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull;
+                };
+                if (hasZero(four ^ sepLanes) | hasZero(four ^ 0x000D000D000D000Dull) | hasZero(four ^ 0x000A000A000A000Aull))
+                    break;
+                i += 4;
+            }
             while (i < n && text[i] != sep && !lineEnd(text[i]))
                 ++i;
             if (i > start)
@@ -188,13 +206,13 @@ char16_t detectSeparator(std::u16string_view text)
 std::unique_ptr<TableSource> openCsv(Bytes file, std::string &error)
 {
     (void)error;
-    const std::u16string text = decodeText(file);
+    std::u16string text = decodeText(file);
     char16_t named = 0;
     const std::size_t skip = sepLine(text, named);
     const char16_t sep = named ? named : detectSeparator(text);
-    auto source = std::make_unique<CsvSource>(file, sep, skip);
-    parse(std::u16string_view(text).substr(skip), sep, source->cells);
-    return source;
+    if (text.size() > kKeptText)
+        text = {};
+    return std::make_unique<CsvSource>(file, sep, skip, std::move(text));
 }
 
 } // namespace docbridge
