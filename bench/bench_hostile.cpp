@@ -7,7 +7,8 @@
 //   .odt cell of 16 MB of spaces made with text:s; a 1 MB .ods whose
 //   content.xml inflates to 1 GB (its sizes declared, and hidden); and the
 //   files of ../shared/hostile beside the source folder when it is there:
-//   each at most 3x its benign twin, and at most 64 MB of peak memory
+//   each at most 3x its benign twin (and, for a package, against one whose
+//   parts inflate as much: the work follows the XML read), and at most 64 MB of peak memory
 //   above the reading process's own (counter peak_MB, measured once in a
 //   forked child);
 // - the 4,999-row CSV against Python's csv module reading the same file
@@ -31,6 +32,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <zip.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,15 +165,40 @@ Bytes write(const std::string &kind, int rows)
     return out;
 }
 
-// A benign file of the kind with about `bytes` bytes (at least one row).
-Bytes benign(const std::string &kind, std::size_t bytes)
+// What a zip package's parts declare they inflate to, together.
+std::uint64_t inflatedSize(const Bytes &file)
 {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t *source = zip_source_buffer_create(file.data(), file.size(), 0, &ze);
+    zip_t *zip = source ? zip_open_from_source(source, ZIP_RDONLY, &ze) : nullptr;
+    zip_error_fini(&ze);
+    if (!zip) {
+        if (source)
+            zip_source_free(source);
+        return file.size();
+    }
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            total += st.size;
+    }
+    zip_discard(zip);
+    return total;
+}
+
+// A benign file of the kind of about `bytes` bytes (at least one row), or
+// whose parts inflate to about that many bytes.
+Bytes benign(const std::string &kind, std::uint64_t bytes, bool inflated = false)
+{
+    auto size = [&](int rows) { const Bytes b = write(kind, rows); return inflated ? inflatedSize(b) : b.size(); };
     int lo = 1, hi = 1;
-    while (write(kind, hi).size() < bytes && hi < (1 << 20))
+    while (size(hi) < bytes && hi < (1 << 20))
         hi *= 2;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (write(kind, mid).size() < bytes)
+        if (size(mid) < bytes)
             lo = mid + 1;
         else
             hi = mid;
@@ -204,6 +232,7 @@ struct Case {
     std::string name;
     Bytes hostile, twin;
     bool spreadsheet;
+    Bytes sameXml; // a benign file whose parts inflate as much (packages read whole)
 };
 
 std::vector<Case> &cases()
@@ -214,7 +243,7 @@ std::vector<Case> &cases()
 
 void addCase(const std::string &name, Bytes hostile, Bytes twin, bool spreadsheet)
 {
-    cases().push_back({name, std::move(hostile), std::move(twin), spreadsheet});
+    cases().push_back({name, std::move(hostile), std::move(twin), spreadsheet, {}});
 }
 
 void buildCases()
@@ -245,7 +274,18 @@ void buildCases()
                                : c.name.rfind("Odt", 0) == 0                          ? "odt"
                                                                                       : "xlsx";
         c.twin = benign(kind, c.hostile.size());
+        // A package read whole: also against a benign one that inflates as much.
+        if (c.name.find("ZipBomb") == std::string::npos)
+            c.sameXml = benign(kind, inflatedSize(c.hostile), true);
     }
+}
+
+void ReadSameXml(benchmark::State &state, const Case *c)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(importAll(c->sameXml, c->spreadsheet));
+    state.counters["file_KB"] = double(c->sameXml.size()) / 1024;
+    state.counters["inflated_KB"] = double(inflatedSize(c->sameXml)) / 1024;
 }
 
 void ReadHostile(benchmark::State &state, const Case *c)
@@ -380,6 +420,12 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(name.c_str(), ReadHostile, &c)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
             benchmark::kMillisecond);
         ratios.push_back({name, twin, 3.0});
+        if (!c.sameXml.empty()) {
+            const std::string same = "Baseline_SameXml" + c.name;
+            benchmark::RegisterBenchmark(same.c_str(), ReadSameXml, &c)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+                benchmark::kMillisecond);
+            ratios.push_back({name, same, 3.0});
+        }
     }
     auto repeat = [](benchmark::internal::Benchmark *b) {
         b->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

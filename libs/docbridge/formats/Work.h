@@ -24,14 +24,4 @@ inline void done(std::uint32_t units = 1)
     }
 }
 
-// Sets the hook for one read, and takes it away again.
-class Reporting
-{
-public:
-    explicit Reporting(Hook hook) { g_hook = hook, g_units = 0; }
-    ~Reporting() { g_hook = nullptr; }
-    Reporting(const Reporting &) = delete;
-    Reporting &operator=(const Reporting &) = delete;
-};
-
 } // namespace docbridge::work
