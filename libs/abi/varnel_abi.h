@@ -91,6 +91,11 @@ typedef struct VarnelImportReport {
     int32_t cellsReplaced;    /* cells whose characters outside Windows-1251 became "?" */
     int32_t cellsControls;    /* cells whose line breaks, tabs and other control
                                  characters became spaces */
+    int32_t columnsLeftOut;   /* columns named in the title row that hold
+                                 something no field takes (an e-mail ...) */
+    char columnsLeftOutTitles[256]; /* their titles, ", " between them, in
+                                 Windows-1251, NUL-terminated; "..." ends a
+                                 list cut short */
 } VarnelImportReport;
 
 /* ImportExcelTable, ImportWordTable: replace the grid's rows with one sheet

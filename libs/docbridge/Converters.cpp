@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -206,6 +207,23 @@ bool importFile(ImportKind kind, const std::string &fileName, int number, int ma
     report.cellsCut = result.report.cellsCut;
     report.cellsReplaced = result.report.cellsReplaced;
     report.cellsControls = result.report.cellsControls;
+    report.columnsLeftOut = result.report.columnsLeftOut;
+    {
+        // The titles as far as they fit, whole ones only.
+        std::string titles;
+        constexpr std::size_t room = sizeof report.columnsLeftOutTitles - 1;
+        for (const std::string &title : result.report.titlesLeftOut) {
+            const std::string next = (titles.empty() ? "" : ", ") + title;
+            if (titles.size() + next.size() > room - 4) {
+                titles += titles.empty() ? "..." : ", ...";
+                break;
+            }
+            titles += next;
+        }
+        titles.resize(std::min(titles.size(), room));
+        std::copy(titles.begin(), titles.end(), report.columnsLeftOutTitles);
+        report.columnsLeftOutTitles[titles.size()] = '\0';
+    }
     return true;
 }
 

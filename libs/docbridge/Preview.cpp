@@ -93,6 +93,15 @@ int32_t sheetKind(TableKind kind)
     return VARNEL_SHEET_CELLS;
 }
 
+// A file's name without its folder and its last extension.
+std::string sheetNameOfFile(const std::string &fileName)
+{
+    std::string base = fileName.substr(fileName.find_last_of('/') + 1);
+    if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0)
+        base.resize(dot);
+    return base;
+}
+
 } // namespace
 
 bool previewFile(int kind, const std::string &fileName, int maxRows, int maxColumns, const VarnelPreviewSink &sink,
@@ -125,7 +134,10 @@ bool previewFile(int kind, const std::string &fileName, int maxRows, int maxColu
     const int count = source->count();
     for (int number = 1; number <= count; ++number) {
         const TableInfo info = source->info(number);
-        const std::string name = encodeCp1251(info.name);
+        // A sheet without a name of its own (a CSV file's) is named after
+        // the file, as spreadsheets name it.
+        const std::string name = encodeCp1251(
+            info.name.empty() && kind == VARNEL_PREVIEW_SPREADSHEET ? utf8ToUtf16(sheetNameOfFile(fileName)) : info.name);
         PreviewRows rows(rowLimit, columnLimit);
         // Charts and dialog sheets hold no cells (the import refuses them).
         if (info.kind != TableKind::Chart && info.kind != TableKind::Dialog) {

@@ -301,6 +301,12 @@ QString importNotice(const VarnelImportReport &report, int maxEntries)
     if (report.cellsControls > 0)
         lines << QStringLiteral("- ячеек, где переводы строк и табуляции заменены пробелами: %1")
                      .arg(report.cellsControls);
+    if (report.columnsLeftOut > 0) {
+        const QString titles =
+            Cp1251::decode(report.columnsLeftOutTitles, int(qstrnlen(report.columnsLeftOutTitles, sizeof report.columnsLeftOutTitles)));
+        lines << QStringLiteral("- столбцов с заголовком, не вошедших в таблицу: %1").arg(report.columnsLeftOut)
+                     + (titles.isEmpty() ? QString() : QStringLiteral(" (") + titles + QLatin1Char(')'));
+    }
     if (lines.isEmpty())
         return {};
     return QStringLiteral("Таблица импортирована с изменениями:\n\r") + lines.join(QStringLiteral("\n\r"));

@@ -23,6 +23,7 @@ struct TImportKind {
     QString NumberLabel; // "Номер листа:" / "Номер таблицы:"
     QList<TFileType> Types;
     DocbridgeConverters::PreviewKind Kind;
+    QString AllTypes; // the open dialog's first entry: "Все поддерживаемые таблицы"
 };
 
 // The import dialogs: one sheet or table of an outside file replaces the
@@ -61,7 +62,7 @@ public:
 
     const TImportKind &Kind() const { return m_kind; }
     static QString OpenDialogTitle() { return QStringLiteral("Открыть файл для импорта..."); }
-    QString OpenDialogFilter() const { return FileFilter(m_kind.Types); }
+    QString OpenDialogFilter() const { return OpenFileFilter(m_kind.AllTypes, m_kind.Types); }
 
 protected:
     TImportForm(TImportKind kind, QWidget *parent);

@@ -31,6 +31,19 @@ QString FileFilter(const QList<TFileType> &types)
     return parts.join(QLatin1Char('|'));
 }
 
+QString OpenFileFilter(const QString &allTypesDescription, const QList<TFileType> &types)
+{
+    QStringList patterns;
+    for (const TFileType &type : types) {
+        patterns << QLatin1Char('*') + type.Extension;
+        for (const QString &more : type.MoreExtensions)
+            patterns << QLatin1Char('*') + more;
+    }
+    const QString pattern = patterns.join(QLatin1Char(';'));
+    return allTypesDescription + QStringLiteral(" (") + pattern + QStringLiteral(")|") + pattern + QLatin1Char('|')
+         + FileFilter(types);
+}
+
 QString ChosenExtension(const QList<TFileType> &types, int filterIndex)
 {
     if (types.isEmpty())

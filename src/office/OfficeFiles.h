@@ -21,6 +21,10 @@ struct TFileType {
 // "Description (*.ext)|*.ext|..." for every type (several extensions of one
 // type joined by ";"), then "Все файлы (*.*)|*.*".
 QString FileFilter(const QList<TFileType> &types);
+// The same after a first entry that lists every type at once
+// ("Все поддерживаемые таблицы (*.xls;*.xlsx;...)"), the one an open
+// dialog starts on.
+QString OpenFileFilter(const QString &allTypesDescription, const QList<TFileType> &types);
 
 // The extension of the type the user picked in the file dialog (filter
 // position from 1); "all files", or anything beyond the list, gives the

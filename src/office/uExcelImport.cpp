@@ -13,7 +13,7 @@ QList<TFileType> TXLImportForm::FileTypes()
 TXLImportForm::TXLImportForm(QWidget *parent)
     : TImportForm({"XLImportForm", QStringLiteral("Импорт таблицы из Microsoft Excel"), QStringLiteral("spreadsheet"),
                    QStringLiteral("Связь с Microsoft Office Excel"), QStringLiteral("Номер листа:"), FileTypes(),
-                   DocbridgeConverters::PreviewKind::Spreadsheet},
+                   DocbridgeConverters::PreviewKind::Spreadsheet, QStringLiteral("Все поддерживаемые таблицы")},
                   parent)
 {
     XLImportForm = this;

@@ -210,7 +210,10 @@ void TBrowserForm::Navigate()
     PreviewBrowser->document()->setBaseUrl(QUrl());
     const QString extension = LowerAsciiLetters(FileExtension(PreviewFile));
     bool shown = false;
-    if (extension == QLatin1String(".html") || extension == QLatin1String(".htm"))
+    const bool html = extension == QLatin1String(".html") || extension == QLatin1String(".htm");
+    if (html && m_kind == PreviewKind::Document)
+        shown = ShowTables(true); // the tables the Word import numbers, else the page itself
+    else if (html)
         shown = ShowFileText(true);
     else if (extension == QLatin1String(".txt"))
         shown = ShowFileText(false);
@@ -275,7 +278,7 @@ bool TBrowserForm::ShowFileText(bool html)
     return true;
 }
 
-bool TBrowserForm::ShowTables()
+bool TBrowserForm::ShowTables(bool orPage)
 {
     DocbridgeLibrary library;
     if (!library.isLoaded()) {
@@ -286,6 +289,8 @@ bool TBrowserForm::ShowTables()
     BrowserProgressChange(size, size);
     const DocbridgeConverters::PreviewResult result =
         DocbridgeConverters::PreviewTables(library, PreviewFile, m_kind, PreviewRows, PreviewColumns);
+    if (orPage && (!result.ok || result.tables.isEmpty()))
+        return ShowFileText(true);
     if (!result.ok) {
         ShowFailure(result.error);
         return false;

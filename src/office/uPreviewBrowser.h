@@ -14,8 +14,10 @@ class QTextBrowser;
 class TOffice2003Menu;
 
 // The preview window: shows a file the user is about to import, so that the
-// right sheet or table can be chosen. Web pages (.html, .htm) and text files
-// (.txt) are shown as themselves; spreadsheets and documents through
+// right sheet or table can be chosen. Text files (.txt) and web pages
+// (.html, .htm) are shown as themselves, except a web page with tables
+// seen from the Word import: its tables, numbered as that import numbers
+// them; spreadsheets and documents through
 // Docbridge's readers, every sheet or table under the number the import
 // gives it, with its first rows. A file that cannot be shown leaves an empty
 // view that says why.
@@ -75,7 +77,8 @@ public:
 
 private:
     bool ShowFileText(bool html);
-    bool ShowTables();
+    // orPage: a web page, shown as itself when it holds no table.
+    bool ShowTables(bool orPage = false);
     void ShowFailure(const QString &reason);
 
     DocbridgeConverters::PreviewKind m_kind = DocbridgeConverters::PreviewKind::Spreadsheet;

@@ -14,7 +14,7 @@ QList<TFileType> TWordImportForm::FileTypes()
 TWordImportForm::TWordImportForm(QWidget *parent)
     : TImportForm({"WordImportForm", QStringLiteral("Импорт таблицы из Microsoft Word"), QStringLiteral("document"),
                    QStringLiteral("Связь с Microsoft Office Word"), QStringLiteral("Номер таблицы:"), FileTypes(),
-                   DocbridgeConverters::PreviewKind::Document},
+                   DocbridgeConverters::PreviewKind::Document, QStringLiteral("Все поддерживаемые документы")},
                   parent)
 {
     WordImportForm = this;

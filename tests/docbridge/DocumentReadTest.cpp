@@ -2,6 +2,7 @@
 // RTF saved by a real office suite, Word 97 piece tables with 8-bit and
 // UTF-16 pieces, Word 6/95 text, and RTF by its words.
 #include "DocReader.h"
+#include "Import.h"
 #include "Open.h"
 #include "RtfReader.h"
 
@@ -289,10 +290,11 @@ TEST(Word97, EncryptedAndDamagedStreamsAreRefused)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(Word6, EightBitTextInTheDocumentsCodePage)
+TEST(Word6, WithoutParagraphPropertiesTablesFromCellMarksAlone)
 {
-    // A Word 6/95 FIB: the text as bytes from fcMin, ccpText long, in the
-    // code page of the document's language (Russian: 1251).
+    // A Word 6/95 FIB with no paragraph properties: the text as bytes from
+    // fcMin, ccpText long, in the code page of the document's language
+    // (Russian: 1251); a second cell mark ends a row.
     const std::string text = cp1251("Заголовок\rИванов\x07Москва\x07\x07Петров\x07Тула\x07\x07Конец\r");
     std::vector<std::uint8_t> wd(0x300, 0);
     put16(wd, 0, 0xA5DC);
@@ -303,6 +305,146 @@ TEST(Word6, EightBitTextInTheDocumentsCodePage)
     put32(wd, 0x34, std::uint32_t(text.size()));
     for (const char c : text)
         wd.push_back(std::uint8_t(c));
+    std::string error;
+    auto doc = docbridge::openWordStreams(wd, {}, error);
+    ASSERT_TRUE(doc) << error;
+    const std::vector<Rows> expected = {{{"Иванов", "Москва"}, {"Петров", "Тула"}}};
+    EXPECT_EQ(allTables(*doc), expected);
+}
+
+// A real Russian Word 95 document (four price lists): its language says
+// English, its Cyrillic runs are in a Windows-1251 font; each table's
+// rows end at row marks, and cells merged into the one before them are no
+// columns of their own.
+TEST(Word6, RussianTablesFromTheirCellAndRowMarks)
+{
+    const auto bytes = fixture("word95-tables.doc");
+    std::string error;
+    auto doc = docbridge::openDocument(bytes, error);
+    ASSERT_TRUE(doc) << error;
+    const std::vector<Rows> tables = allTables(*doc);
+    ASSERT_EQ(tables.size(), 4u);
+    const std::size_t rowMarks[] = {21, 12, 4, 11}; // the row marks of each table
+    for (std::size_t t = 0; t < 4; ++t) {
+        EXPECT_EQ(tables[t].size(), rowMarks[t]) << "table " << t + 1;
+        for (const auto &row : tables[t])
+            EXPECT_LE(row.size(), 5u) << "table " << t + 1;
+    }
+    EXPECT_EQ(tables[0][0], (std::vector<std::string>{"ВИНА ОРДИНАРНЫЕ БЕЛЫЕ"}));
+    EXPECT_EQ(tables[0][1], (std::vector<std::string>{"  Наименование\v      продукции", "Изготовитель", "Тип бутылки",
+                                                      "Объем", "Цена (руб.)"}));
+    EXPECT_EQ(tables[0][2],
+              (std::vector<std::string>{"Алиготе, белое п/с", "Басвинекс", "“Бордо-элит”", "0,7 л", "31-00"}));
+    // The last table's heading row has an empty merged group of its own;
+    // the rows below keep its other columns.
+    EXPECT_EQ(tables[3][1], (std::vector<std::string>{"Наименование\vпродукции", "", "Емкость,\vмл",
+                                                      "Количество\vв упаковке", "Цена\v(руб.)"}));
+    EXPECT_EQ(tables[3][2], (std::vector<std::string>{"Овощи \"Ассорти\"", "", "1700", "6", "25-35"}));
+
+    docbridge::ImportResult result;
+    ASSERT_TRUE(docbridge::importTable(*doc, docbridge::SourceKind::Document, 1, 100, 4, result, error)) << error;
+    EXPECT_EQ(result.report.cellsReplaced, 0);
+    EXPECT_EQ(result.records.size(), 21u);
+}
+
+// A fast-saved Word 6 file built by hand: its text in two pieces stored
+// out of order, the Cyrillic run's font naming Windows-1251 in a document
+// whose language says English, paragraph properties in an FKP page, and
+// a row definition merging the second cell into the first.
+TEST(Word6, FastSavedPiecesFontCodePageAndMergedCells)
+{
+    const std::string first = cp1251("Заголовок\rИванов\x07\x07Москва\x07\x07");
+    const std::string second = cp1251("Петров\x07\x07Тула\x07\x07Конец\r");
+    std::vector<std::uint8_t> wd(0xA00, 0);
+    put16(wd, 0, 0xA5DC);
+    put16(wd, 2, 104);
+    put16(wd, 6, 0x0409);
+    put16(wd, 10, 0x0004); // fast-saved: the piece table holds the text
+    const std::uint32_t textAt = 0x300;
+    const std::uint32_t secondAt = textAt, firstAt = textAt + std::uint32_t(second.size());
+    std::copy(second.begin(), second.end(), wd.begin() + secondAt);
+    std::copy(first.begin(), first.end(), wd.begin() + firstAt);
+    const std::uint32_t textEnd = firstAt + std::uint32_t(first.size());
+    put32(wd, 0x18, textAt);
+    put32(wd, 0x1C, textEnd);
+    put32(wd, 0x34, std::uint32_t(first.size() + second.size()));
+
+    // Paragraph properties: one run per paragraph, in file order.
+    const std::vector<std::uint8_t> outside = {1, 0, 0};
+    const std::vector<std::uint8_t> cell = {2, 0, 0, 24, 1};
+    std::vector<std::uint8_t> rowEnd = {24, 0, 0, 24, 1, 25, 1, 190, 40, 0, 3};
+    for (int edge = 0; edge < 4; ++edge)
+        rowEnd.insert(rowEnd.end(), {std::uint8_t(edge * 100), 0});
+    for (int flags : {1, 2, 0}) { // first of a merge, merged into it, alone
+        rowEnd.insert(rowEnd.end(), {std::uint8_t(flags), 0});
+        rowEnd.insert(rowEnd.end(), 8, 0);
+    }
+    ASSERT_EQ(rowEnd.size(), 1u + 2u * rowEnd[0]);
+    std::vector<std::pair<std::uint32_t, const std::vector<std::uint8_t> *>> paras; // end fc, properties
+    const auto addParas = [&](const std::string &text, std::uint32_t at) {
+        int cellInRow = 0;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            if (text[k] == '\r') {
+                paras.push_back({at + std::uint32_t(k) + 1, &outside});
+            } else if (text[k] == '\x07') {
+                paras.push_back({at + std::uint32_t(k) + 1, cellInRow == 3 ? &rowEnd : &cell});
+                cellInRow = cellInRow == 3 ? 0 : cellInRow + 1;
+            }
+        }
+    };
+    addParas(second, secondAt);
+    addParas(first, firstAt);
+    const std::size_t papPage = 2, chpPage = 3, crun = paras.size();
+    const std::size_t fkp = papPage * 512;
+    put32(wd, fkp, textAt);
+    std::size_t papx = 511;
+    for (std::size_t k = 0; k < crun; ++k) {
+        put32(wd, fkp + 4 * (k + 1), paras[k].first);
+        const auto &props = *paras[k].second;
+        papx = (papx - props.size()) & ~std::size_t(1);
+        std::copy(props.begin(), props.end(), wd.begin() + fkp + papx);
+        wd[fkp + 4 * (crun + 1) + 7 * k] = std::uint8_t(papx / 2);
+    }
+    wd[fkp + 511] = std::uint8_t(crun);
+    // One character run over all the text in font 1.
+    const std::size_t chp = chpPage * 512;
+    put32(wd, chp, textAt);
+    put32(wd, chp + 4, textEnd);
+    wd[chp + 8] = 250;
+    const std::uint8_t chpx[] = {3, 93, 1, 0};
+    std::copy(std::begin(chpx), std::end(chpx), wd.begin() + chp + 500);
+    wd[chp + 511] = 1;
+
+    std::size_t at = 0x800;
+    const auto plcfbte = [&](std::size_t fib, std::uint16_t page) {
+        put32(wd, fib, std::uint32_t(at));
+        put32(wd, fib + 4, 10);
+        put32(wd, at, textAt);
+        put32(wd, at + 4, textEnd);
+        put16(wd, at + 8, page);
+        at += 10;
+    };
+    plcfbte(0xB8, chpPage);
+    plcfbte(0xC0, papPage);
+    // The fonts: an ANSI one, then a Windows-1251 one.
+    // (Each: its size less one, family, weight, character set, ...)
+    const std::uint8_t fonts[] = {24, 0, 11, 0x16, 0x90, 1, 0, 0, 'A', 'r', 'i', 'a', 'l', 0,
+                                  9,  0x16, 0x90, 1, 204, 0, 'C', 'y', 'r', 0};
+    put32(wd, 0xD0, std::uint32_t(at));
+    put32(wd, 0xD4, sizeof fonts);
+    std::copy(std::begin(fonts), std::end(fonts), wd.begin() + at);
+    at += sizeof fonts;
+    // The piece table: the first piece's text is stored after the second's.
+    std::vector<std::uint8_t> clx = {2, 32, 0, 0, 0};
+    clx.resize(5 + 32, 0);
+    put32(clx, 5 + 4, std::uint32_t(first.size()));
+    put32(clx, 5 + 8, std::uint32_t(first.size() + second.size()));
+    put32(clx, 5 + 12 + 2, firstAt);
+    put32(clx, 5 + 20 + 2, secondAt);
+    put32(wd, 0x160, std::uint32_t(at));
+    put32(wd, 0x164, std::uint32_t(clx.size()));
+    std::copy(clx.begin(), clx.end(), wd.begin() + at);
+
     std::string error;
     auto doc = docbridge::openWordStreams(wd, {}, error);
     ASSERT_TRUE(doc) << error;

@@ -115,15 +115,80 @@ TEST(SpreadsheetPackages, NumbersFormulasAndDatesShowTheirShownText)
     ASSERT_TRUE(xlsx && xls && ods);
     // .xlsx keeps number formats as .xls does: the same texts.
     EXPECT_EQ(cellsOf(*xlsx, 2), cellsOf(*xls, 2));
-    // .ods holds the texts its suite showed (here an English-locale one);
-    // dates as dd.mm.yyyy, booleans and errors as a Russian one shows them.
+    // .ods numbers from their values and their styles' formats, not the
+    // texts its suite showed (here an English-locale one's "8.3"): as .xls
+    // shows them; dates as dd.mm.yyyy, booleans and errors as a Russian
+    // spreadsheet shows them.
     const CellMap expected = {
-        {{0, 0}, "42"},        {{0, 1}, "3.14159265358979"}, {{0, 2}, "1E+020"},   {{0, 3}, "-12.5"},
-        {{1, 0}, "29.02.2024"}, {{1, 1}, "31.12.1999"},       {{1, 2}, "25.6%"},    {{1, 3}, "2.50"},
-        {{2, 0}, "84"},        {{2, 1}, "Иванов"},           {{2, 2}, "ЛОЖЬ"},     {{2, 3}, "#ДЕЛ/0!"},
-        {{3, 0}, "1,234,567"}, {{3, 1}, "123-45-67"},        {{3, 2}, "0.1"},      {{3, 3}, "1.23E+05"},
+        {{0, 0}, "42"},         {{0, 1}, "3,14159265358979"}, {{0, 2}, "100000000000000000000"}, {{0, 3}, "-12,5"},
+        {{1, 0}, "29.02.2024"}, {{1, 1}, "31.12.1999"},       {{1, 2}, "25,6%"},                 {{1, 3}, "2,50"},
+        {{2, 0}, "84"},         {{2, 1}, "Иванов"},           {{2, 2}, "ЛОЖЬ"},                  {{2, 3}, "#ДЕЛ/0!"},
+        {{3, 0}, "1 234 567"},  {{3, 1}, "123-45-67"},        {{3, 2}, "0,1"},                   {{3, 3}, "1,23E+05"},
     };
+    EXPECT_EQ(cellsOf(*xls, 2), expected);
     EXPECT_EQ(cellsOf(*ods, 2), expected);
+}
+
+// Number cells of an .ods as the other readers show theirs: from the value
+// and the cell's (or its column's) style, whatever text the suite showed.
+TEST(SpreadsheetPackages, OdsNumbersFromTheirValuesAndStyles)
+{
+    const std::string styles =
+        "<office:automatic-styles>"
+        "<number:number-style style:name=\"N1\"><number:number number:decimal-places=\"2\" "
+        "number:min-integer-digits=\"1\" number:grouping=\"true\"/></number:number-style>"
+        "<number:currency-style style:name=\"N2P0\" style:volatile=\"true\"><number:number number:decimal-places=\"2\" "
+        "number:min-integer-digits=\"1\" number:grouping=\"true\"/><number:text> </number:text>"
+        "<number:currency-symbol>₽</number:currency-symbol></number:currency-style>"
+        "<number:currency-style style:name=\"N2\"><number:text>-</number:text><number:number number:decimal-places=\"2\" "
+        "number:min-integer-digits=\"1\" number:grouping=\"true\"/><number:text> </number:text>"
+        "<number:currency-symbol>₽</number:currency-symbol>"
+        "<style:map style:condition=\"value()&gt;=0\" style:apply-style-name=\"N2P0\"/></number:currency-style>"
+        "<number:percentage-style style:name=\"N3\"><number:number number:decimal-places=\"1\" "
+        "number:min-integer-digits=\"1\"/><number:text>%</number:text></number:percentage-style>"
+        "<number:number-style style:name=\"N4\"><number:fraction number:min-numerator-digits=\"1\" "
+        "number:min-denominator-digits=\"1\"/></number:number-style>"
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N1\"/>"
+        "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:data-style-name=\"N2\"/>"
+        "<style:style style:name=\"ce3\" style:family=\"table-cell\" style:data-style-name=\"N3\"/>"
+        "<style:style style:name=\"ce4\" style:family=\"table-cell\" style:data-style-name=\"N4\"/>"
+        "<style:style style:name=\"ce5\" style:family=\"table-cell\" style:parent-style-name=\"ce1\"/>"
+        "<number:number-style style:name=\"N0\"><number:number number:min-integer-digits=\"1\"/></number:number-style>"
+        "<style:style style:name=\"ce6\" style:family=\"table-cell\" style:data-style-name=\"N0\"/>"
+        "</office:automatic-styles>";
+    const auto cell = [](const char *type, const char *value, const char *style, const char *shown) {
+        return std::string("<table:table-cell office:value-type=\"") + type + "\" office:value=\"" + value + "\""
+             + (*style ? std::string(" table:style-name=\"") + style + "\"" : std::string()) + "><text:p>" + shown
+             + "</text:p></table:table-cell>";
+    };
+    const std::string content =
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\">"
+        + styles + "<office:body><office:spreadsheet><table:table table:name=\"Лист1\">"
+        "<table:table-column table:number-columns-repeated=\"3\"/>"
+        "<table:table-column table:default-cell-style-name=\"ce1\"/>"
+        "<table:table-row>" + cell("float", "8.3", "", "8.3") + cell("float", "1234.5", "ce1", "1,234.50")
+        + cell("currency", "-1234.5", "ce2", "-1,234.50 ₽") + cell("float", "5", "", "5.00") + "</table:table-row>"
+        "<table:table-row>" + cell("currency", "99", "ce2", "99.00 ₽") + cell("percentage", "0.125", "ce3", "12.5%")
+        + cell("float", "0.5", "ce4", "1/2") + cell("float", "-0.25", "ce5", "-0.25")
+        + cell("float", "8.25", "ce6", "8.25") + "</table:table-row>"
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const std::string file = package({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                      {"content.xml", content}});
+    std::string error;
+    auto book = docbridge::openSpreadsheet(bytesOf(file), error);
+    ASSERT_TRUE(book) << error;
+    const CellMap expected = {
+        {{0, 0}, "8,3"},      {{0, 1}, "1 234,50"}, {{0, 2}, "-1 234,50 ₽"}, {{0, 3}, "5,00"}, // the column's style
+        {{1, 0}, "99,00 ₽"}, {{1, 1}, "12,5%"},
+        {{1, 2}, "1/2"},      // a fraction has no format here: the suite's text
+        {{1, 3}, "-0,25"},    // the parent style's format
+        {{1, 4}, "8,25"},     // a number without a count of decimals: General
+    };
+    EXPECT_EQ(cellsOf(*book, 1), expected);
 }
 
 TEST(SpreadsheetPackages, CellsAsExcelWritesThem)
@@ -284,7 +349,7 @@ TEST(VCard, APhonesAndAMailProgramsExport)
                      "+79161234567, 8 (495) 123-45-67",
                      "Друг детства, познакомились в школе № 57 в далёком тысяча девятьсот восемьдесят пятом году"},
                     {"Петрова Анна", "", "+7 (812) 555-01-02", ""},
-                    {"John Smith", "", "", ""}}));
+                    {"Smith John", "", "", ""}}));
     EXPECT_EQ(cardRows(std::string(mail.begin(), mail.end())),
               (Rows{{"Сидорова Ёлка Петровна", "ул. Садовая, 5, Санкт-Петербург, 190000",
                      "+7 903 111-22-33, +7 (495) 765-43-21",
@@ -311,6 +376,15 @@ TEST(VCard, FoldingCharsetsAndBrokenFiles)
                                                             + "\nEND:VCARD\n",
          {{"Пётр", "", "", ""}}},
         {"N when there is no FN", "BEGIN:VCARD\nVERSION:3.0\nN:Петров;Пётр;;Dr.;\nEND:VCARD\n", {{"Петров Пётр", "", "", ""}}},
+        // 4.0: N with a family name before FN's given-name-first order; FN
+        // when N has none; a tel: URI's extension and escapes.
+        {"4.0 names and tel: URIs",
+         "BEGIN:VCARD\nVERSION:4.0\nFN:Пётр Иванович Петров\nN:Петров;Пётр;Иванович;;\n"
+         "TEL;VALUE=uri;TYPE=\"voice,work\":tel:+1-418-656-9254;ext=102\nTEL;VALUE=uri:tel:+7%20495%20123-45-67\n"
+         "TEL;VALUE=uri:tel:5678;phone-context=+7-495\nTEL:8 (812) 1;2\nEND:VCARD\n"
+         "BEGIN:VCARD\nVERSION:4.0\nFN:Бабушка Нина\nN:;Нина;;;\nEND:VCARD\n",
+         {{"Петров Пётр Иванович", "", "+1-418-656-9254 доб. 102, +7 495 123-45-67, 5678, 8 (812) 1;2", ""},
+          {"Бабушка Нина", "", "", ""}}},
         {"a card inside a card is no card", "BEGIN:VCARD\nFN:A\nAGENT:BEGIN:VCARD\nFN:B\nEND:VCARD\nTEL:1\nEND:VCARD\n",
          {{"A", "", "1", ""}}},
         {"no END at the file's end", "BEGIN:VCARD\nFN:A\nTEL:1", {{"A", "", "1", ""}}},
@@ -403,6 +477,86 @@ TEST(PackageSafety, AnEncryptedOfficePackageSaysSo)
     EXPECT_EQ(error, "Файл защищён паролем");
     EXPECT_FALSE(docbridge::openDocument(bytesOf(file), error));
     EXPECT_EQ(error, "Файл защищён паролем");
+}
+
+// OpenDocument files as suites save them: a package whose "mimetype" part
+// is compressed is read like any other; one saved with a password says so
+// rather than that it is damaged.
+TEST(PackageSafety, OpenDocumentMimetypesAndPasswords)
+{
+    const auto packed = fixture("mimetype-compressed.ods"), plain = fixture("book.ods");
+    std::string error;
+    auto a = docbridge::openSpreadsheet(packed, error);
+    ASSERT_TRUE(a) << error;
+    auto b = docbridge::openSpreadsheet(plain, error);
+    ASSERT_TRUE(b) << error;
+    ASSERT_EQ(a->count(), b->count());
+    EXPECT_EQ(cellsOf(*a, 1), cellsOf(*b, 1));
+
+    // A document LibreOffice saved with a password.
+    const auto protectedOdt = fixture("password-protected.odt");
+    EXPECT_FALSE(docbridge::openDocument(protectedOdt, error));
+    EXPECT_EQ(error, "Файл защищён паролем");
+
+    // The same by hand, for both kinds, beside their compressed-mimetype twins.
+    const std::string office = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+    const std::string manifestNs = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
+    const auto odf = [&](const std::string &type, bool compressMimetype, bool encrypted) {
+        const std::string mime = "application/vnd.oasis.opendocument." + type;
+        std::string manifest = "<manifest:manifest xmlns:manifest=\"" + manifestNs + "\" manifest:version=\"1.2\">"
+                               "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"" + mime + "\"/>"
+                               "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"";
+        manifest += encrypted ? " manifest:size=\"900\"><manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" "
+                                "manifest:checksum=\"AAAA\"><manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" "
+                                "manifest:initialisation-vector=\"AAAA\"/><manifest:key-derivation "
+                                "manifest:key-derivation-name=\"PBKDF2\" manifest:iteration-count=\"1024\" "
+                                "manifest:salt=\"AAAA\"/></manifest:encryption-data></manifest:file-entry>"
+                              : "/>";
+        manifest += "</manifest:manifest>";
+        const std::string body = type == "text" ? "<office:text><table:table><table:table-row><table:table-cell>"
+                                                  "<text:p>Иванов</text:p></table:table-cell></table:table-row>"
+                                                  "</table:table></office:text>"
+                                                : "<office:spreadsheet><table:table table:name=\"Лист1\"><table:table-row>"
+                                                  "<table:table-cell><text:p>Иванов</text:p></table:table-cell>"
+                                                  "</table:table-row></table:table></office:spreadsheet>";
+        const std::string content =
+            encrypted ? std::string("\x8F\x03\xC1\x7E\x00\x91\xFA\x12", 8) + std::string(200, '\xA7')
+                      : "<office:document-content xmlns:office=\"" + office + "\" "
+                        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>" + body
+                            + "</office:body></office:document-content>";
+        docbridge::ZipWriter zip;
+        std::string out, e;
+        EXPECT_TRUE(zip.add("mimetype", mime, compressMimetype, e)) << e;
+        EXPECT_TRUE(zip.add("content.xml", content, !encrypted, e)) << e;
+        EXPECT_TRUE(zip.add("META-INF/manifest.xml", manifest, true, e)) << e;
+        EXPECT_TRUE(zip.finish(out, e)) << e;
+        return out;
+    };
+    const auto firstCell = [](docbridge::TableSource *source) {
+        return source ? cellsOf(*source, 1) : CellMap{};
+    };
+    const CellMap ivanov = {{{0, 0}, "Иванов"}};
+    for (const char *type : {"text", "spreadsheet"}) {
+        SCOPED_TRACE(type);
+        const bool text = std::string(type) == "text";
+        const auto open = [&](const std::string &file) {
+            return text ? docbridge::openDocument(bytesOf(file), error) : docbridge::openSpreadsheet(bytesOf(file), error);
+        };
+        const std::string compressed = odf(type, true, false);
+        auto read = open(compressed);
+        EXPECT_TRUE(read) << error;
+        EXPECT_EQ(firstCell(read.get()), ivanov);
+
+        const std::string locked = odf(type, false, true);
+        error.clear();
+        auto refused = open(locked);
+        if (refused) {
+            Collect sink;
+            EXPECT_FALSE(refused->read(1, sink, error));
+        }
+        EXPECT_EQ(error, "Файл защищён паролем");
+    }
 }
 
 TEST(PackageSafety, HugeStringTablesAndLongCells)

@@ -155,13 +155,34 @@ TEST_F(Fuzz, WordStreamsPiecesAndParagraphProperties)
     }
 }
 
+TEST_F(Fuzz, Word6StreamPiecesFontsAndParagraphProperties)
+{
+    // The one stream of a Word 95 document, damaged; and the same as a
+    // fast-saved file whose piece table is damaged too.
+    const Bytes bytes = fixture("word95-tables.doc");
+    std::string error;
+    auto ole = docbridge::Ole2File::open(bytes, error);
+    ASSERT_TRUE(ole) << error;
+    Bytes wd;
+    ASSERT_TRUE(ole->read("WordDocument", wd, error));
+    std::mt19937 rng(1995);
+    for (int i = 0; i < 800; ++i) {
+        Bytes w = mutate(wd, rng);
+        if (i % 2 && w.size() > 12)
+            w[10] |= 0x04;
+        auto doc = docbridge::openWordStreams(w, {}, error);
+        EXPECT_TRUE(doc || !error.empty());
+        exercise(doc.get());
+    }
+}
+
 TEST_F(Fuzz, TodaysFormatsWholeAndTheXmlInsideTheirPackages)
 {
     enum Kind { Sheet, Document, Cards };
     const std::pair<const char *, Kind> inputs[] = {
         {"book.xlsx", Sheet},        {"book.ods", Sheet},           {"tables.docx", Document},
         {"tables.odt", Document},    {"html-renamed.doc", Document}, {"excel-1251.csv", Sheet},
-        {"phone-2.1.vcf", Cards},    {"mail-3.0.vcf", Cards},
+        {"phone-2.1.vcf", Cards},    {"mail-3.0.vcf", Cards},        {"contacts-webmail.csv", Sheet},
     };
     auto open = [](const Bytes &bytes, Kind kind, std::string &error) {
         return kind == Sheet ? docbridge::openSpreadsheet(bytes, error)

@@ -96,6 +96,39 @@ TEST_F(ConverterCalls, AnImportFillsTheTableInItsForm)
                     .contains(QStringLiteral("(в ней не более 4999 записей): 12")));
 }
 
+TEST_F(ConverterCalls, AContactListsTitledColumnsLeftOutAreNamedInTheNotice)
+{
+    DocbridgeLibrary library;
+    int number = 1;
+    const auto result = DocbridgeConverters::ImportExcelTable(library, kFixtures + "contacts-webmail.csv", number,
+                                                              Table(), MaxEntries, FieldCount);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(Records().size(), 2);
+    EXPECT_EQ(Records()[0][0], QStringLiteral("Петров Пётр Иванович"));
+    EXPECT_EQ(DocbridgeConverters::importNotice(result.report, MaxEntries),
+              QStringLiteral("Таблица импортирована с изменениями:\n\r- столбцов с заголовком, не вошедших в таблицу: 2 "
+                             "(Group Membership, E-mail 1 - Value)"));
+
+    // Forty such columns: as many titles as fit, and a mark that more follow.
+    QByteArray csv = "Name,Phone";
+    QByteArray row = "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd,1";
+    for (int k = 1; k <= 40; ++k) {
+        csv += ",Extra column " + QByteArray::number(k);
+        row += ",x";
+    }
+    QTemporaryDir dir;
+    const QString wide = dir.filePath(QStringLiteral("wide.csv"));
+    QFile out(wide);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(csv + "\n" + row + "\n");
+    out.close();
+    const auto many = DocbridgeConverters::ImportExcelTable(library, wide, number, Table(), MaxEntries, FieldCount);
+    ASSERT_TRUE(many.ok) << many.error.toStdString();
+    const QString notice = DocbridgeConverters::importNotice(many.report, MaxEntries);
+    EXPECT_TRUE(notice.contains("не вошедших в таблицу: 40 (Extra column 1, Extra column 2,")) << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(", ...)")) << notice.toStdString();
+}
+
 TEST_F(ConverterCalls, NoFileCanGrowTheTablePastItsCapacity)
 {
     // A table of 6,000 records exported, then imported into a table of 5,000 slots.

@@ -131,10 +131,13 @@ TEST_F(FileTypesTest, EachDialogOffersItsTypesInOrderBeforeAllFiles)
         QString filter;
     };
     const Case cases[] = {
+        // Every type an import reads first, the one the dialog starts on.
         {"Excel import", [] { XLImportForm->btnBrowse->click(); }, false, "Открыть файл для импорта...",
+         "Все поддерживаемые таблицы (*.xls;*.xlsx;*.ods;*.csv)|*.xls;*.xlsx;*.ods;*.csv|"
          "Книга Microsoft Office Excel (*.xls)|*.xls|Книга Excel 2007 и новее (*.xlsx)|*.xlsx|"
          "Таблица OpenDocument (*.ods)|*.ods|Текст CSV (*.csv)|*.csv|Все файлы (*.*)|*.*"},
         {"Word import", [] { WordImportForm->btnBrowse->click(); }, false, "Открыть файл для импорта...",
+         "Все поддерживаемые документы (*.doc;*.docx;*.odt;*.rtf;*.html;*.htm)|*.doc;*.docx;*.odt;*.rtf;*.html;*.htm|"
          "Документ Microsoft Office Word (*.doc)|*.doc|Документ Word 2007 и новее (*.docx)|*.docx|"
          "Текст OpenDocument (*.odt)|*.odt|Документ RTF (*.rtf)|*.rtf|Веб-страница (*.html;*.htm)|*.html;*.htm|"
          "Все файлы (*.*)|*.*"},
@@ -174,6 +177,10 @@ TEST_F(FileTypesTest, EachDialogOffersItsTypesInOrderBeforeAllFiles)
         if (shown[0].title != "Сохранить файл данных ...")
             EXPECT_EQ(shown[0].filterIndex, 1);
     }
+    EXPECT_EQ(FileDialogs::qtFilters(XLImportForm->OpenDialogFilter()).constFirst(),
+              "Все поддерживаемые таблицы (*.xls *.xlsx *.ods *.csv)");
+    EXPECT_EQ(FileDialogs::qtFilters(WordImportForm->OpenDialogFilter()).constFirst(),
+              "Все поддерживаемые документы (*.doc *.docx *.odt *.rtf *.html *.htm)");
     EXPECT_EQ(SaveFileTypeExtension(VCardFileType), ".vcf");
     EXPECT_EQ(FileDialogs::qtFilters(TVCardImport::OpenDialogFilter()),
               (QStringList{"Файл vCard (*.vcf *.vcard)", "Все файлы (*)"}));

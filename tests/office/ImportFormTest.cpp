@@ -163,6 +163,17 @@ TEST_F(ImportFormTest, TodaysFilesImportThroughTheMenusAsTheirTwins)
         EXPECT_EQ(takeMessageTexts(), QStringList{"Таблица импортирована с изменениями:\n\r"
                                                   "- ячеек, где переводы строк и табуляции заменены пробелами: 1"});
     }
+
+    // A mail program's contact list: its title row gives the fields, and
+    // the notice counts the titled columns left out.
+    EXPECT_EQ(menuImport(true, Fixture("contacts-outlook.csv"), 1, 1),
+              (QList<QStringList>{{"Сидоров Иван Сергеевич", "ул. Ленина, д. 5, Тула, 300000, Россия",
+                                   "8 (4872) 12-34-56, +7 910 000-11-22", "Сосед по даче"},
+                                  {"Кузнецова Мария", "пр. Мира, д. 20, Москва", "+7 (495) 111-22-33", ""}}));
+    EXPECT_EQ(takeMessageTexts(), QStringList{"Таблица импортирована с изменениями:\n\r"
+                                              "- столбцов с заголовком, не вошедших в таблицу: 9 (Company, "
+                                              "E-mail Address, E-mail Type, E-mail Display Name, Gender, Initials, "
+                                              "Priority, Private, Sensitivity)"});
 }
 
 TEST_F(ImportFormTest, DroppedFilesGoToTheImportThatReadsTheirType)

@@ -150,6 +150,7 @@ TEST_F(PreviewTest, TodaysFilesAreShownAsTheir1997To2003Twins)
     XLImportForm->btnPreView->click();
     XLImportForm->btnCancel->click();
     EXPECT_TRUE(Shown().contains("Листов в книге: 1")) << Shown().toStdString();
+    EXPECT_TRUE(Shown().contains("Лист 1 — «excel-1251»")); // named after its file
     EXPECT_TRUE(Shown().contains("г. Москва; ул. Тверская"));
     EXPECT_TRUE(Shown().contains("первая строка\nвторая строка"));
 }
@@ -221,6 +222,29 @@ TEST_F(PreviewTest, WebPagesAndTextFilesAreShownAsThemselves)
         EXPECT_TRUE(BrowserForm->nSaveAS->isEnabled());
         EXPECT_EQ(BrowserForm->InfoPanel->text(), "Готово");
     }
+}
+
+TEST_F(PreviewTest, AWebPagesTablesFromTheWordImportAreNumberedAsItNumbersThem)
+{
+    const QString page = WriteFile(
+        "tables.html", QString("<html><body><p>Вступление</p><table><tr><td>Иванов</td><td>Москва</td></tr></table>"
+                               "<p>между</p><table><tr><td>Петров</td></tr></table></body></html>")
+                           .toUtf8());
+    FileDialogs::setNextFileName(page, 5);
+    WordImportForm->btnBrowse->click();
+    WordImportForm->btnPreView->click();
+    WordImportForm->btnCancel->click();
+    const QString shown = Shown();
+    EXPECT_TRUE(shown.contains("Таблиц в документе: 2")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Таблица 1\nИванов\nМосква")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Таблица 2\nПетров"));
+    EXPECT_FALSE(shown.contains("Вступление"));
+
+    // A page without tables is still shown as itself.
+    BrowserForm->OpenPreview(WriteFile("plain.html", QString("<html><body><p>Только текст</p></body></html>").toUtf8()),
+                             PreviewKind::Document);
+    EXPECT_TRUE(BrowserForm->Shown());
+    EXPECT_TRUE(Shown().contains("Только текст")) << Shown().toStdString();
 }
 
 TEST_F(PreviewTest, AFileThatCannotBeShownClearsTheViewAndSaysWhy)

@@ -101,6 +101,57 @@ std::u16string decodeCp1251(std::string_view bytes)
     return out;
 }
 
+namespace {
+
+// nullptr: no stand-in.
+const char16_t *standInOf(char16_t ch)
+{
+    switch (ch) {
+    case 0x200B: case 0x200C: case 0x200D: case 0x200E: case 0x200F: // zero-width, joiners, direction marks
+    case 0x202A: case 0x202B: case 0x202C: case 0x202D: case 0x202E: // direction embeddings
+    case 0x2060: case 0xFEFF:                                         // word joiner, zero-width no-break
+        return u"";
+    case 0x00A0: // no-break
+    case 0x2000: case 0x2001: case 0x2002: case 0x2003: case 0x2004: case 0x2005: // quads, en, em, 3-, 4-per-em
+    case 0x2006: case 0x2007: case 0x2008: case 0x2009: case 0x200A:             // 6-per-em, figure, punctuation, thin, hair
+    case 0x202F: case 0x205F: case 0x3000:                                       // narrow no-break, mathematical, ideographic
+        return u" ";
+    case 0x2010: case 0x2011: case 0x2043: case 0x2212: case 0xFE63: case 0xFF0D: // hyphens, minus signs
+        return u"-";
+    case 0x2012: // figure dash
+        return u"\u2013";
+    case 0x2015: case 0xFE58: // horizontal bar, small em dash
+        return u"\u2014";
+    case 0x201B: // reversed single quote
+        return u"\u2018";
+    case 0x201F: case 0x301D: // reversed and East Asian double quotes
+        return u"\u201C";
+    case 0x301E: case 0x301F:
+        return u"\u201D";
+    case 0x02BC: // the apostrophe as a letter
+        return u"\u2019";
+    case 0x2032: case 0x2035: case 0x00B4: case 0x02B9: case 0xFF07: // primes, acute, fullwidth apostrophe
+        return u"'";
+    case 0x2033: case 0x2036: case 0x02BA: case 0xFF02: // double primes, fullwidth quote
+        return u"\"";
+    case 0x20BD: // the rouble sign
+        return u"руб.";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool cp1251StandIn(char16_t ch, std::u16string_view &standIn)
+{
+    const char16_t *text = standInOf(ch);
+    if (!text)
+        return false;
+    standIn = text;
+    return true;
+}
+
 std::string encodeCp1251(std::u16string_view text)
 {
     const auto &table = encoder().bytes;
@@ -114,6 +165,14 @@ std::string encodeCp1251(std::u16string_view text)
             continue;
         }
         const unsigned char b = table[ch];
+        if ((b == 0 && ch != 0) || ch == 0xA0) {
+            std::u16string_view standIn;
+            if (cp1251StandIn(ch, standIn)) {
+                for (char16_t c : standIn)
+                    out.push_back(static_cast<char>(table[c]));
+                continue;
+            }
+        }
         out.push_back(b || ch == 0 ? static_cast<char>(b) : '?');
     }
     return out;

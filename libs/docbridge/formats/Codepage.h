@@ -23,8 +23,14 @@ char16_t cp1251ToUnicode(unsigned char byte);
 unsigned char unicodeToCp1251(char16_t ch);
 
 std::u16string decodeCp1251(std::string_view bytes);
-// UTF-16 to Windows-1251; characters the code page lacks (a surrogate pair
-// counts as one) become '?'.
+// The plain stand-in of a character that has one, in characters Windows-1251
+// has: every space of typographic width and the no-break space are a space,
+// dashes and quotes the code page lacks are its own dash, hyphen or quote,
+// primes are quotes, "₽" is "руб.", and the invisible marks of direction and
+// joining (and zero-width spaces) are nothing. False when there is none.
+bool cp1251StandIn(char16_t ch, std::u16string_view &standIn);
+// UTF-16 to Windows-1251; a character the code page lacks becomes its
+// stand-in, else '?' (a surrogate pair counts as one).
 std::string encodeCp1251(std::u16string_view text);
 
 // A single-byte code page's decoding table. Code pages that iconv does not

@@ -4,6 +4,7 @@
 #include "DocTables.h"
 #include "Messages.h"
 #include "Ole2.h"
+#include "Word95.h"
 
 #include <algorithm>
 #include <array>
@@ -454,45 +455,6 @@ bool Word97::parse(std::string &error)
     return true;
 }
 
-// Word 6/95: 8-bit text in the document language's code page; tables are
-// found by their cell marks: a cell ends with a cell mark, a row with a
-// second cell mark right after the last cell's.
-void textTables(std::u16string_view text, TableBuilder &builder)
-{
-    std::u16string segment;
-    bool inRow = false;
-    bool lastWasCell = false;
-    for (char16_t c : text) {
-        if (c == 0x07) {
-            if (lastWasCell && segment.empty()) {
-                builder.rowEnd(1);
-                inRow = false;
-                lastWasCell = false;
-            } else {
-                builder.text(segment, 1);
-                builder.cellEnd(1);
-                inRow = true;
-                lastWasCell = true;
-            }
-            segment.clear();
-        } else if (c == 0x0D) {
-            if (inRow) {
-                builder.text(segment, 1);
-                builder.paragraphInCell(1);
-            } else {
-                builder.paragraphOutside();
-            }
-            lastWasCell = false;
-            segment.clear();
-        } else if (c == 0x13 || c == 0x14 || c == 0x15 || c == 0x01 || c == 0x08 || c == 0x1F) {
-            // field marks and objects
-        } else {
-            segment.push_back(c);
-        }
-    }
-    builder.finish();
-}
-
 } // namespace
 
 std::unique_ptr<TableSource> openWordStreams(const std::vector<std::uint8_t> &wordDocument,
@@ -512,21 +474,10 @@ std::unique_ptr<TableSource> openWordStreams(const std::vector<std::uint8_t> &wo
     }
     if (ident == 0xA5DC || (nFib >= 101 && nFib <= 105)) {
         // Word 6/95.
-        const std::uint32_t fcMin = le32(wd, 0x18);
-        const std::uint32_t fcMac = le32(wd, 0x1C);
-        std::uint32_t length = has(wd, 0x34, 4) ? le32(wd, 0x34) : 0;
-        if (flags & 0x0004 || !has(wd, fcMin, length))
-            length = fcMac > fcMin ? fcMac - fcMin : 0;
-        if (!has(wd, fcMin, length)) {
-            error = msg::kDamaged;
+        std::vector<DocTable> tables;
+        if (!readWord95Tables(wd, tables, error))
             return nullptr;
-        }
-        const int cp = codepageForLanguage(le16(wd, 6));
-        const std::u16string text = codepage(cp).decode(
-            std::string_view(reinterpret_cast<const char *>(wd.data() + fcMin), length));
-        TableBuilder builder;
-        textTables(text, builder);
-        return std::make_unique<DocTablesSource>(std::move(builder.tables));
+        return std::make_unique<DocTablesSource>(std::move(tables));
     }
     if (ident != 0xA5EC || nFib < 0xC1) {
         error = msg::kNotDocument;

@@ -1,6 +1,7 @@
 #include "Import.h"
 
 #include "Codepage.h"
+#include "ContactColumns.h"
 #include "RowSet.h"
 #include "Work.h"
 
@@ -22,7 +23,7 @@ void toField(std::u16string_view text, Field &field, FieldFlags &flags)
     for (; i < limit; ++i) {
         const char16_t c = text[i];
         const unsigned char b = table[c];
-        if (c < 0x20 || b < 0x20 || (c >= 0x7F && c < 0xA0))
+        if (c < 0x20 || b < 0x20 || (c >= 0x7F && c <= 0xA0))
             break;
         out[n++] = char(b);
     }
@@ -39,6 +40,15 @@ void toField(std::u16string_view text, Field &field, FieldFlags &flags)
             ++i;
             out[n++] = '?';
             flags.replaced = true;
+        } else if (std::u16string_view standIn; (table[c] == 0 || c == 0xA0) && cp1251StandIn(c, standIn)) {
+            // A plain stand-in rather than a '?'; one that does not fit
+            // whole is cut with the field.
+            if (n + standIn.size() > std::size_t(kFieldLength)) {
+                flags.cut = true;
+                break;
+            }
+            for (char16_t s : standIn)
+                out[n++] = char(table[s]);
         } else {
             const unsigned char b = table[c];
             if (b == 0) {
@@ -125,9 +135,17 @@ public:
             found = true;
             this->row = row;
             titles.fill(UINT32_MAX);
+            names.clear();
         }
         if (row != this->row)
             return;
+        // The first row's texts, as far as a title row goes, for the
+        // titles of other programs and the columns no field takes.
+        if (names.size() < kMaxTitles || col < names.rbegin()->first) {
+            names[col] = field;
+            if (names.size() > kMaxTitles)
+                names.erase(std::prev(names.end()));
+        }
         // A title taken twice counts in its leftmost column.
         const int f = fieldOfTitle(field);
         if (f >= 0)
@@ -146,6 +164,9 @@ public:
     std::uint32_t leftmost = UINT32_MAX;
     // Per field, the column of its title in the first row (UINT32_MAX: none).
     std::array<std::uint32_t, 4> titles{UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    // The first row's leftmost kMaxTitles texts by column.
+    static constexpr std::size_t kMaxTitles = 1024;
+    std::map<std::uint32_t, std::string> names;
 };
 
 using Flags = std::array<FieldFlags, 4>;
@@ -268,12 +289,16 @@ public:
                 put(row, 1, &f, 1, text);
                 return;
             }
+        if (!leftOut.empty())
+            noteLeftOut(row, 1, col, 1, text);
     }
 
     void block(std::uint32_t row, std::uint32_t col, std::uint32_t rowCount, std::uint32_t colCount,
                std::u16string_view text) override
     {
         work::done();
+        if (!leftOut.empty())
+            noteLeftOut(row, rowCount, col, colCount, text);
         // The kept columns inside the block.
         std::array<int, 4> fields{};
         int kept = 0;
@@ -287,8 +312,23 @@ public:
 
     KeptRows rows;
     RowSet dropped;
+    std::map<std::uint32_t, bool> leftOut; // titled columns no field takes: whether they hold anything
 
 private:
+    // A titled column no field takes: is anything lost?
+    void noteLeftOut(std::uint32_t row, std::uint32_t rowCount, std::uint32_t col, std::uint32_t colCount,
+                     std::u16string_view text)
+    {
+        if (m_skipRow && row == m_skippedRow && rowCount == 1)
+            return;
+        const std::uint64_t end = std::uint64_t(col) + colCount;
+        for (auto it = leftOut.lower_bound(col); it != leftOut.end() && it->first < end; ++it)
+            if (!it->second) {
+                FieldFlags ignored;
+                it->second = !isBlank(toField(text, ignored));
+            }
+    }
+
     void put(std::uint32_t row, std::uint32_t rowCount, const int *fields, int kept, std::u16string_view text)
     {
         FieldFlags flags;
@@ -362,6 +402,23 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     if (!source.read(number, first, error))
         return false;
 
+    // A contact list's title row, unless the row names the program's own
+    // full-name column.
+    if (first.found) {
+        ContactPlan plan;
+        if (first.titles[0] == UINT32_MAX && contactPlan(first.names, plan)) {
+            ContactSheet contacts(source, number, first.row, std::move(plan), std::size_t(std::max(maxRecords, 0)));
+            if (!importTable(contacts, kind, 1, maxRecords, fields, result, error))
+                return false;
+            result.report.columnsLeftOut += contacts.columnsLeftOut();
+            std::vector<std::string> titles = contacts.titlesLeftOut();
+            titles.insert(titles.end(), result.report.titlesLeftOut.begin(), result.report.titlesLeftOut.end());
+            result.report.titlesLeftOut = std::move(titles);
+            result.report.rowsSkipped += contacts.rowsLeftOut();
+            return true;
+        }
+    }
+
     std::map<std::uint32_t, int> columns;
     bool titled = false;
     if (first.found) {
@@ -381,6 +438,10 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
     }
 
     Collector collector(columns, titled, first.row, maxKept);
+    if (titled)
+        for (const auto &[col, text] : first.names)
+            if (!columns.count(col))
+                collector.leftOut[col] = false;
     if (first.found && !source.read(number, collector, error))
         return false;
 
@@ -395,6 +456,11 @@ bool importTable(TableSource &source, SourceKind kind, int number, int maxRecord
             report.cellsControls += record[std::size_t(f)].controls;
         }
     report.rowsSkipped = std::int32_t(std::min<std::uint64_t>(collector.dropped.count(), INT32_MAX));
+    for (const auto &[col, holds] : collector.leftOut)
+        if (holds) {
+            ++report.columnsLeftOut;
+            report.titlesLeftOut.push_back(first.names[col]);
+        }
     result.report = report;
     return true;
 }

@@ -5,7 +5,9 @@
 //   non-blank row are "Ф.И.О." (or "ФИО"), "Адрес", "Телефон" and
 //   "Примечание" (any case; that row is then skipped); when that row holds
 //   none of them, from the four columns starting at the leftmost column
-//   that holds anything.
+//   that holds anything. A contact list's title row (ContactColumns.h)
+//   gives the fields as that unit says. Titled columns no field takes
+//   that hold something are counted in the report.
 // - Wholly blank rows are skipped; the rest keep their order.
 // - Control characters (line breaks, tabs) become spaces, characters
 //   outside Windows-1251 become '?', and each field is cut to 100
@@ -31,6 +33,8 @@ struct ImportReport {
     std::int32_t cellsCut = 0;
     std::int32_t cellsReplaced = 0;
     std::int32_t cellsControls = 0;
+    std::int32_t columnsLeftOut = 0; // titled columns no field takes that hold something
+    std::vector<std::string> titlesLeftOut; // their titles in column order (Windows-1251)
 };
 
 // One field: at most 100 Windows-1251 characters, kept in place.

@@ -11,8 +11,34 @@ bool skipped(const QXmlStreamReader &xml)
     return is(xml, kText, "note") || is(xml, kOffice, "annotation") || is(xml, kText, "tracked-changes");
 }
 
+bool contentEncrypted(ZipPackage &package)
+{
+    if (!package.has("META-INF/manifest.xml"))
+        return false;
+    static constexpr QLatin1StringView kManifest("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
+    XmlPart part;
+    std::string error;
+    if (!part.open(package, "META-INF/manifest.xml", error))
+        return false;
+    bool inContent = false;
+    while (part.next()) {
+        QXmlStreamReader &xml = part.xml();
+        if (xml.isStartElement() && is(xml, kManifest, "file-entry"))
+            inContent = xml.attributes().value(kManifest, QLatin1StringView("full-path")) == QLatin1StringView("content.xml");
+        else if (xml.isStartElement() && inContent && is(xml, kManifest, "encryption-data"))
+            return true;
+        else if (xml.isEndElement() && is(xml, kManifest, "file-entry"))
+            inContent = false;
+    }
+    return false;
+}
+
 bool openContent(ZipPackage &package, XmlPart &part, std::string &error)
 {
+    if (contentEncrypted(package)) {
+        error = msg::kEncrypted;
+        return false;
+    }
     if (!package.has("content.xml")) {
         error = std::string(msg::kDamaged) + ": в нём нет части «content.xml»";
         return false;

@@ -24,7 +24,12 @@ inline bool is(const QXmlStreamReader &xml, QLatin1StringView ns, const char *lo
 // objects and text boxes, the record of tracked changes.
 bool skipped(const QXmlStreamReader &xml);
 
-// Opens content.xml of an ODF package.
+// Whether the package's manifest says its content.xml is encrypted: a
+// document saved with a password.
+bool contentEncrypted(ZipPackage &package);
+
+// Opens content.xml of an ODF package; a password-protected one is refused
+// as such.
 bool openContent(ZipPackage &package, XmlPart &part, std::string &error);
 
 class ParagraphText

@@ -3,10 +3,12 @@
 #include "Messages.h"
 #include "NumberFormat.h"
 #include "Odf.h"
+#include "OdsStyles.h"
 #include "SheetCache.h"
 
 #include <charconv>
 #include <deque>
+#include <map>
 
 namespace docbridge {
 
@@ -59,7 +61,13 @@ private:
     bool readTable(XmlPart &part, CellSink &sink);
     bool readCell(XmlPart &part, std::u16string &text, std::size_t limit);
 
+    bool readStyles(std::string &error);
+    std::u16string numberText(const QXmlStreamAttributes &a, std::u16string_view value, std::u16string_view columnStyle,
+                              bool general, std::u16string shown) const;
+
     std::unique_ptr<ZipPackage> m_zip;
+    OdsStyles m_styles;
+    bool m_contentStyles = false; // content.xml's own styles read
     CacheBudget m_budget;
     std::deque<Sheet> m_sheets;
 };
@@ -98,10 +106,35 @@ bool OdsSource::readCell(XmlPart &part, std::u16string &text, std::size_t limit)
     return !part.failed();
 }
 
+// A number cell's text from its value and its style's format, as the other
+// readers show numbers; the text the suite showed when the format has no
+// code here.
+std::u16string OdsSource::numberText(const QXmlStreamAttributes &a, std::u16string_view value,
+                                     std::u16string_view columnStyle, bool general, std::u16string shown) const
+{
+    double number = 0;
+    std::string ascii;
+    for (char16_t c : value)
+        ascii.push_back(c < 0x80 ? char(c) : '?');
+    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
+    if (ec != std::errc())
+        return shown;
+    std::u16string_view style = view(a.value(odf::kTable, l1("style-name")));
+    if (style.empty())
+        style = columnStyle;
+    const std::optional<std::u16string> code = m_styles.format(style, number);
+    if (code && (!code->empty() || general))
+        return code->empty() ? formatGeneral(number) : formatNumber(number, *code, false);
+    return shown.empty() ? formatGeneral(number) : shown;
+}
+
 bool OdsSource::readTable(XmlPart &part, CellSink &sink)
 {
     QXmlStreamReader &xml = part.xml();
     const std::size_t limit = std::min(sink.textLimit(), kMaxCellText);
+    // Each column's default cell style, where the columns' runs start.
+    std::map<std::uint32_t, std::u16string> columnStyles;
+    std::uint32_t columnsSeen = 0;
     std::uint32_t row = 0, col = 0, rowRepeat = 1;
     std::u16string text;
     int depth = 1;
@@ -122,6 +155,15 @@ bool OdsSource::readTable(XmlPart &part, CellSink &sink)
         if (odf::is(xml, odf::kTable, "table-row")) {
             rowRepeat = repeat(xml.attributes(), "number-rows-repeated");
             col = 0;
+            continue;
+        }
+        if (odf::is(xml, odf::kTable, "table-column")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            if (columnsSeen < kMaxCols)
+                columnStyles[columnsSeen] = view(a.value(odf::kTable, l1("default-cell-style-name")));
+            const std::uint32_t n = std::uint32_t(std::min<qlonglong>(
+                std::max<qlonglong>(a.value(odf::kTable, l1("number-columns-repeated")).toLongLong(), 1), kMaxCols));
+            columnsSeen = std::uint32_t(std::min<std::uint64_t>(std::uint64_t(columnsSeen) + n, kMaxCols));
             continue;
         }
         const bool covered = odf::is(xml, odf::kTable, "covered-table-cell");
@@ -146,14 +188,11 @@ bool OdsSource::readTable(XmlPart &part, CellSink &sink)
             text = isoDateText(dateValue);
         } else if (!booleanValue.empty()) {
             text = booleanValue == u"true" || booleanValue == u"1" ? u"ИСТИНА" : u"ЛОЖЬ";
-        } else if (text.empty() && !value.empty()) {
-            double number = 0;
-            std::string ascii;
-            for (char16_t c : value)
-                ascii.push_back(c < 0x80 ? char(c) : '?');
-            const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
-            if (ec == std::errc())
-                text = formatGeneral(number);
+        } else if (!value.empty()) {
+            std::u16string_view columnStyle;
+            if (auto it = columnStyles.upper_bound(col); it != columnStyles.begin())
+                columnStyle = std::prev(it)->second;
+            text = numberText(a, value, columnStyle, type == l1("float"), std::move(text));
         } else if (const char16_t *ru = formula ? russianError(text) : nullptr) {
             text = ru;
         }
@@ -166,7 +205,34 @@ bool OdsSource::readTable(XmlPart &part, CellSink &sink)
     return !part.failed();
 }
 
-bool OdsSource::open(std::string &error) { return parse(0, nullptr, error); }
+// The styles of styles.xml, where the named cell styles and their number
+// formats live.
+bool OdsSource::readStyles(std::string &error)
+{
+    if (!m_zip->has("styles.xml"))
+        return true;
+    XmlPart part;
+    if (!part.open(*m_zip, "styles.xml", error))
+        return false;
+    QXmlStreamReader &xml = part.xml();
+    while (part.next()) {
+        if (!xml.isStartElement())
+            continue;
+        if (odf::is(xml, odf::kOffice, "styles") || odf::is(xml, odf::kOffice, "automatic-styles")) {
+            if (!m_styles.read(part))
+                break;
+        } else if (!odf::is(xml, odf::kOffice, "document-styles")) {
+            part.skipElement();
+        }
+    }
+    if (part.failed()) {
+        error = part.error();
+        return false;
+    }
+    return true;
+}
+
+bool OdsSource::open(std::string &error) { return readStyles(error) && parse(0, nullptr, error); }
 
 bool OdsSource::parse(int number, CellSink *sink, std::string &error)
 {
@@ -180,6 +246,12 @@ bool OdsSource::parse(int number, CellSink *sink, std::string &error)
         if (xml.isStartElement()) {
             if (odf::is(xml, odf::kOffice, "spreadsheet")) {
                 inSpreadsheet = true;
+            } else if (!inSpreadsheet && odf::is(xml, odf::kOffice, "automatic-styles")) {
+                if (m_contentStyles)
+                    part.skipElement();
+                else if (!m_styles.read(part))
+                    break;
+                m_contentStyles = true;
             } else if (inSpreadsheet && odf::is(xml, odf::kTable, "table")) {
                 ++seen;
                 if (number == 0) {

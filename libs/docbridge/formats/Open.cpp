@@ -13,6 +13,7 @@
 #include "VCardReader.h"
 #include "XlsReader.h"
 #include "XlsxReader.h"
+#include "Zip.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +51,19 @@ FileKind zipKind(Bytes file)
         return FileKind::Ods;
     if (head.find("mimetypeapplication/vnd.oasis.opendocument.text") != std::string_view::npos)
         return FileKind::Odt;
+    if (head.find("mimetype") != std::string_view::npos) {
+        // A compressed "mimetype" part, as some programs write it.
+        std::string error, mimetype;
+        auto package = ZipPackage::open(file, error);
+        if (package && package->has("mimetype") && package->read("mimetype", mimetype, error)) {
+            while (!mimetype.empty() && (mimetype.back() == '\n' || mimetype.back() == '\r' || mimetype.back() == ' '))
+                mimetype.pop_back();
+            if (mimetype == "application/vnd.oasis.opendocument.spreadsheet")
+                return FileKind::Ods;
+            if (mimetype == "application/vnd.oasis.opendocument.text")
+                return FileKind::Odt;
+        }
+    }
     const std::string_view all = view(file, file.size());
     if (all.find("xl/workbook.xml") != std::string_view::npos || all.find("xl/_rels") != std::string_view::npos)
         return FileKind::Xlsx;

@@ -181,6 +181,7 @@ std::u16string trimmed(std::u16string s)
 struct Card {
     std::u16string fn, nameFromN, label, adr, tel, note;
     bool labelPreferred = false, adrPreferred = false;
+    bool nHasFamily = false; // N names a family: the name is taken from N
 };
 
 class VCardParser
@@ -320,6 +321,7 @@ private:
                     name += part;
                 }
                 m_card.nameFromN = name;
+                m_card.nHasFamily = !names.empty() && !trimmed(names[0]).empty();
             }
         } else if (p.name == "ADR") {
             const bool pref = p.preferred();
@@ -350,9 +352,7 @@ private:
                 m_card.labelPreferred = pref;
             }
         } else if (p.name == "TEL") {
-            std::u16string tel = textValue(p, p.value);
-            if (tel.rfind(u"tel:", 0) == 0 || tel.rfind(u"TEL:", 0) == 0)
-                tel = tel.substr(4);
+            const std::u16string tel = telephone(textValue(p, p.value));
             if (!trimmed(tel).empty()) {
                 if (!m_card.tel.empty())
                     m_card.tel += u", ";
@@ -366,6 +366,47 @@ private:
                 m_card.note += note;
             }
         }
+    }
+
+    // A telephone as the table shows it: a tel: URI's number with its
+    // %-escapes decoded and its extension as " доб. N"; its other
+    // parameters (the context of a local number, a subaddress) are left
+    // out. A plain text number stays as written.
+    static std::u16string telephone(std::u16string value)
+    {
+        const bool uri = value.size() >= 4 && (value[0] == u't' || value[0] == u'T') && (value[1] == u'e' || value[1] == u'E')
+                      && (value[2] == u'l' || value[2] == u'L') && value[3] == u':';
+        if (!uri)
+            return value;
+        value.erase(0, 4);
+        const auto unescaped = [](std::u16string_view s) {
+            std::string bytes;
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                const auto hex = [](char16_t c) {
+                    return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                                             : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+                };
+                if (s[i] == u'%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+                    bytes.push_back(char(hex(s[i + 1]) * 16 + hex(s[i + 2])));
+                    i += 2;
+                } else {
+                    bytes += utf16ToUtf8(s.substr(i, 1));
+                }
+            }
+            return isValidUtf8(bytes) ? utf8ToUtf16(bytes) : decodeCp1251(bytes);
+        };
+        const std::size_t semi = value.find(u';');
+        std::u16string out = unescaped(std::u16string_view(value).substr(0, semi));
+        for (std::size_t at = semi; at != std::u16string::npos && at < value.size();) {
+            const std::size_t next = value.find(u';', at + 1);
+            const std::u16string_view param =
+                std::u16string_view(value).substr(at + 1, (next == std::u16string::npos ? value.size() : next) - at - 1);
+            if (param.size() > 4 && (param[0] == u'e' || param[0] == u'E') && (param[1] == u'x' || param[1] == u'X')
+                && (param[2] == u't' || param[2] == u'T') && param[3] == u'=')
+                out += u" доб. " + unescaped(param.substr(4));
+            at = next;
+        }
+        return out;
     }
 
     // A multi-line address label on one line, its lines joined by ", ".
@@ -394,7 +435,22 @@ private:
     {
         m_depth = 0;
         const std::uint32_t row = std::uint32_t(++m_cards);
-        const std::u16string fields[4] = {m_card.fn.empty() ? m_card.nameFromN : m_card.fn,
+        // FN as written when it says what N says (its own spacing kept).
+        const auto collapsed = [](const std::u16string &t) {
+            std::u16string out;
+            for (char16_t c : t) {
+                const bool space = c == u' ' || c == u'\t' || c == 0xA0;
+                if (space && (out.empty() || out.back() == u' '))
+                    continue;
+                out.push_back(space ? u' ' : c);
+            }
+            if (!out.empty() && out.back() == u' ')
+                out.pop_back();
+            return out;
+        };
+        const bool fromN = m_card.fn.empty() || (m_card.nHasFamily && collapsed(m_card.fn) != collapsed(m_card.nameFromN));
+        const std::u16string &name = fromN ? m_card.nameFromN : m_card.fn;
+        const std::u16string fields[4] = {name,
                                           m_card.label.empty() ? m_card.adr : m_card.label, m_card.tel, m_card.note};
         for (std::uint32_t c = 0; c < 4; ++c)
             cells.cell(row, c, fields[c]);

@@ -10,10 +10,12 @@
 //   with their soft line breaks, and lines that cannot start a property
 //   taken as a continuation (a line break inside the value) rather than
 //   lost.
-// - The name: FN, else N as "Фамилия Имя Отчество"; the address: the
-//   preferred LABEL (a 4.0 ADR's LABEL= too), else the preferred ADR's
-//   parts joined by ", "; every TEL, joined by ", "; every NOTE, joined by
-//   a space. Cards nested inside a card (AGENT) are not read as cards.
+// - The name: N as "Фамилия Имя Отчество" when N names a family (FN
+//   usually puts the given name first), else FN, else N's other names; the
+//   address: the preferred LABEL (a 4.0 ADR's LABEL= too), else the
+//   preferred ADR's parts joined by ", "; every TEL, joined by ", " (a tel:
+//   URI as its number, an extension as " доб. N"); every NOTE, joined by a
+//   space. Cards nested inside a card (AGENT) are not read as cards.
 #pragma once
 
 #include "Tables.h"
