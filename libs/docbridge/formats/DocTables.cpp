@@ -126,11 +126,7 @@ bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
     const DocTable &table = m_tables[std::size_t(number - 1)];
     const std::u16string_view text = table.text;
     const std::size_t limit = sink.textLimit();
-    for (std::size_t k = 0; k < table.cells.size(); ++k) {
-        const DocTable::Cell &c = table.cells[k];
-        // The cells come row by row.
-        if (k > 0 && c.row != table.cells[k - 1].row && sink.doneAfter(table.cells[k - 1].row))
-            break;
+    for (const DocTable::Cell &c : table.cells) {
         const std::u16string_view cell = text.substr(c.offset, std::min<std::size_t>(c.length, limit));
         if (c.cols == 1)
             sink.cell(c.row, c.col, cell);
