@@ -1,6 +1,7 @@
 // From a sheet's cells to the table's records: columns by their titles or
 // the first four, blank rows skipped, the table's capacity and field length
 // kept, and a report of every change.
+#include "CsvReader.h"
 #include "Import.h"
 #include "Open.h"
 
@@ -171,6 +172,27 @@ TEST(Import, ChoosingASheetThatHoldsNoTableSaysWhy)
     ASSERT_TRUE(book);
     EXPECT_FALSE(docbridge::importTable(*book, docbridge::SourceKind::Spreadsheet, 2, 10, 4, result, error));
     EXPECT_EQ(error, "Лист 2 («Диаграмма1») — диаграмма: в нём нет ячеек");
+}
+
+// A CSV file's rows come in order, so the reader may stop the title search
+// early; a column that fills only further down still counts.
+TEST(Import, CsvTitlesAndLeftmostColumnFromAnyRow)
+{
+    const std::vector<std::pair<std::string, Records>> cases = {
+        {"\xD0\xA4\xD0\x98\xD0\x9E;\xD0\x90\xD0\xB4\xD1\x80\xD0\xB5\xD1\x81\r\nИванов;Москва\r\nПетров;\r\n",
+         {{"Иванов", "Москва", "", ""}, {"Петров", "", "", ""}}},
+        {";Иванов;Тверская\n;Петров;Б\nслева;x;y\n", {{"", "Иванов", "Тверская", ""}, {"", "Петров", "Б", ""}, {"слева", "x", "y", ""}}},
+        {";\n\nАдрес;ФИО\nМосква;Иванов\n", {{"Иванов", "Москва", "", ""}}},
+    };
+    for (const auto &[csv, expected] : cases) {
+        std::string error;
+        auto source = docbridge::openCsv(
+            docbridge::Bytes(reinterpret_cast<const std::uint8_t *>(csv.data()), csv.size()), error);
+        ASSERT_TRUE(source) << csv;
+        docbridge::ImportResult result;
+        ASSERT_TRUE(docbridge::importTable(*source, docbridge::SourceKind::Spreadsheet, 1, 10, 4, result, error));
+        EXPECT_EQ(utf8Records(result), expected) << csv;
+    }
 }
 
 } // namespace

@@ -154,6 +154,8 @@ void parse(std::u16string_view text, char16_t sep, CellSink &sink)
         if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             ++i;
         ++i;
+        if (sink.doneAfter(row))
+            return;
         ++row;
         col = 0;
     }

@@ -158,6 +158,9 @@ public:
         cell(row, col, text);
     }
     std::size_t textLimit() const override { return kImportTextLimit; }
+    // Once the first row is found and column 0 holds something, later
+    // rows are all skipped above.
+    bool doneAfter(std::uint32_t r) const override { return found && r >= row && leftmost == 0; }
 
     bool found = false;
     std::uint32_t row = 0;

@@ -45,6 +45,13 @@ public:
     }
     // How many characters of one cell's text this sink can use.
     virtual std::size_t textLimit() const { return kMaxCellText; }
+    // Whether no cell below `row` can change anything for this sink: a
+    // reader that gives its rows in order may then stop after that row.
+    virtual bool doneAfter(std::uint32_t row) const
+    {
+        (void)row;
+        return false;
+    }
 };
 
 // The characters of s that fit below limit appended to out.
