@@ -345,8 +345,7 @@ bool Word97::parse(std::string &error)
 
     const SingleByteCodepage &cp1252 = codepage(1252);
     std::u16string text;
-    int hiddenFields = 0; // open fields whose instructions are being read
-    std::vector<bool> fieldInResult;
+    FieldMarks fields;
     constexpr std::uint32_t kBlock = 4096;
     std::u16string chunk;
     for (const Piece &piece : m_pieces) {
@@ -393,30 +392,11 @@ bool Word97::parse(std::string &error)
             const char16_t c = chunk[k];
             if (c >= 0x20)
                 continue;
-            if (hiddenFields == 0 && k > runStart)
+            if (!fields.hidden() && k > runStart)
                 text.append(chunk, runStart, k - runStart);
             runStart = k + 1;
-            switch (c) {
-            case 0x13:
-                fieldInResult.push_back(false);
-                ++hiddenFields;
+            if (fields.take(c))
                 continue;
-            case 0x14:
-                if (!fieldInResult.empty() && !fieldInResult.back()) {
-                    fieldInResult.back() = true;
-                    --hiddenFields;
-                }
-                continue;
-            case 0x15:
-                if (!fieldInResult.empty()) {
-                    if (!fieldInResult.back())
-                        --hiddenFields;
-                    fieldInResult.pop_back();
-                }
-                continue;
-            default:
-                break;
-            }
             if (c == 0x0D || c == 0x07) {
                 const std::uint32_t at = blockStart + k;
                 const std::uint32_t fcHere = piece.offset + (piece.compressed ? at : 2 * at);
@@ -431,7 +411,7 @@ bool Word97::parse(std::string &error)
                 paragraph(text, c, props);
                 continue;
             }
-            if (hiddenFields > 0)
+            if (fields.hidden())
                 continue;
             switch (c) {
             case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x08: case 0x1F:
@@ -447,7 +427,7 @@ bool Word97::parse(std::string &error)
                 text.push_back(c);
             }
         }
-        if (hiddenFields == 0 && count > runStart)
+        if (!fields.hidden() && count > runStart)
             text.append(chunk, runStart, count - runStart);
         }
     }

@@ -17,6 +17,44 @@ namespace docbridge {
 inline constexpr std::size_t kDocumentChars = std::size_t(8) << 20;
 inline constexpr std::size_t kLongestTextRead = 512;
 
+// The field marks of a Word document's text: 0x13 opens a field, whose
+// instructions are hidden, 0x14 starts its shown result, 0x15 closes it.
+// Fields nest; text shows only while no open field is in its instructions.
+class FieldMarks
+{
+public:
+    // Takes c when it is one of the three marks (true), else nothing.
+    bool take(char16_t c)
+    {
+        switch (c) {
+        case 0x13:
+            m_inResult.push_back(false);
+            ++m_hidden;
+            return true;
+        case 0x14:
+            if (!m_inResult.empty() && !m_inResult.back()) {
+                m_inResult.back() = true;
+                --m_hidden;
+            }
+            return true;
+        case 0x15:
+            if (!m_inResult.empty()) {
+                if (!m_inResult.back())
+                    --m_hidden;
+                m_inResult.pop_back();
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool hidden() const { return m_hidden > 0; }
+
+private:
+    int m_hidden = 0; // open fields whose instructions are being read
+    std::vector<bool> m_inResult;
+};
+
 struct DocTable {
     struct Cell {
         std::uint32_t row, col, cols; // cols: the same cell repeated to the right

@@ -529,8 +529,7 @@ bool Word95::parse(std::vector<DocTable> &tables, std::string &error)
     std::u16string text;   // the paragraph so far
     std::u16string plain;  // the whole text, for a file without paragraph properties
     std::u16string chunk;
-    int hiddenFields = 0;  // open fields whose instructions are being read
-    std::vector<bool> fieldInResult;
+    FieldMarks fields;
     // A paragraph's text is assembled no further than a cell keeps.
     const auto put = [&text](char16_t c) {
         if (text.size() < kMaxCellText)
@@ -551,28 +550,13 @@ bool Word95::parse(std::vector<DocTable> &tables, std::string &error)
         for (std::uint32_t k = 0; k < count; ++k) {
             const char16_t c = chunk[k];
             if (c >= 0x20) {
-                if (hiddenFields == 0)
+                if (!fields.hidden())
                     put(c);
                 continue;
             }
+            if (fields.take(c))
+                continue;
             switch (c) {
-            case 0x13:
-                fieldInResult.push_back(false);
-                ++hiddenFields;
-                continue;
-            case 0x14:
-                if (!fieldInResult.empty() && !fieldInResult.back()) {
-                    fieldInResult.back() = true;
-                    --hiddenFields;
-                }
-                continue;
-            case 0x15:
-                if (!fieldInResult.empty()) {
-                    if (!fieldInResult.back())
-                        --hiddenFields;
-                    fieldInResult.pop_back();
-                }
-                continue;
             case 0x0D:
             case 0x07:
                 paragraph(text, c, piece.fc + k);
@@ -580,7 +564,7 @@ bool Word95::parse(std::vector<DocTable> &tables, std::string &error)
             default:
                 break;
             }
-            if (hiddenFields > 0)
+            if (fields.hidden())
                 continue;
             switch (c) {
             case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x08: case 0x1F:
