@@ -1,6 +1,9 @@
 #include "BenchSupport.h"
 
 #include "platform/Fonts.h"
+#include "platform/MessageBoxes.h"
+#include "platform/ModuleLoader.h"
+#include "shell/Forms.h"
 #include "store/RecordTable.h"
 
 #include <QApplication>
@@ -36,6 +39,19 @@ public:
 };
 
 } // namespace
+
+void prepareMainTable()
+{
+    Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
+    ConnectServices();
+    MessageBoxes::setTestMode(true);
+    FillColumnTitles();
+    for (int c = 0; c < TableColumns; ++c)
+        Table().setCell(c, 0, ColumnTitles[c]);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    Table().setFont(font);
+}
 
 void fillFullTable()
 {

@@ -11,6 +11,12 @@ namespace BenchSupport {
 
 int runBenchmarks(int argc, char **argv);
 
+// The program-wide state a benchmark of the main table starts from: the
+// modules from the build folder, the load's services connected, message
+// boxes answered by their seam, the column titles in row 0 and the table in
+// the program's font (Tahoma, 11 pixels).
+void prepareMainTable();
+
 // Fills Table() with 4,999 records of realistic Russian texts (the same ones
 // in every run) above the blank last row.
 void fillFullTable();

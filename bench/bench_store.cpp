@@ -6,9 +6,7 @@
 #include "modules/DocbridgeLibrary.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"
-#include "platform/ModuleLoader.h"
 #include "platform/StringGridView.h"
-#include "shell/Forms.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
 #include "varnel_abi.h"
@@ -37,15 +35,7 @@ void prepare()
     if (done)
         return;
     done = true;
-    Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
-    ConnectServices();
-    MessageBoxes::setTestMode(true);
-    FillColumnTitles();
-    for (int c = 0; c < TableColumns; ++c)
-        Table().setCell(c, 0, ColumnTitles[c]);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    Table().setFont(font);
+    BenchSupport::prepareMainTable();
     FileLabel = 254;
     BenchSupport::fillFullTable();
     SaveBookFile(fullFile());

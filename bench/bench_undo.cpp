@@ -10,11 +10,9 @@
 #include "editing/RecordOperations.h"
 #include "modules/DocbridgeLibrary.h"
 #include "platform/MessageBoxes.h"
-#include "platform/ModuleLoader.h"
 #include "platform/StringGridView.h"
 #include "office/TableImport.h"
 #include "search/SortGrid.h"
-#include "shell/Forms.h"
 #include "store/BookFile.h"
 #include "store/RecordTable.h"
 #include "store/TableHistory.h"
@@ -49,15 +47,7 @@ void prepare()
     static StringGridView *view = nullptr;
     if (view)
         return;
-    Module::setDirectory(QStringLiteral(VARNEL_MODULE_DIR));
-    ConnectServices();
-    MessageBoxes::setTestMode(true);
-    FillColumnTitles();
-    for (int c = 0; c < TableColumns; ++c)
-        Table().setCell(c, 0, ColumnTitles[c]);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    Table().setFont(font);
+    BenchSupport::prepareMainTable();
     BenchSupport::fillFullTable();
     RenumberRows();
     SaveBookFile(fullFile());
