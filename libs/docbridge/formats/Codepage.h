@@ -54,6 +54,10 @@ const SingleByteCodepage &codepage(int codepage);
 
 // The code page of a Windows language id (Word's lid), for 8-bit text.
 int codepageForLanguage(int lid);
+// The code page of a font's Windows character set other than ANSI (0),
+// Mac (77) and the default and symbol sets; 0 for those and for the sets
+// that have no single-byte code page here (OEM, East Asian).
+int codepageOfCharset(int charset);
 
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view text);

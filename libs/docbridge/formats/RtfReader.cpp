@@ -14,22 +14,14 @@ namespace docbridge {
 
 namespace {
 
-int codepageOfCharset(int charset, int fallback)
+// A font's code page: its character set's, the Mac Roman page, or the
+// document's own for the ANSI, default, symbol and every other set.
+int fontCodepage(int charset, int fallback)
 {
-    switch (charset) {
-    case 204: return 1251;
-    case 238: return 1250;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 163: return 1258;
-    case 222: return 874;
-    case 77: return 10000;
-    case 0: case 1: case 2: return fallback;
-    default: return fallback;
-    }
+    if (charset == 77)
+        return 10000;
+    const int codepage = codepageOfCharset(charset);
+    return codepage != 0 ? codepage : fallback;
 }
 
 struct State {
@@ -154,7 +146,7 @@ void RtfParser::controlWord(std::string_view w, bool hasParam, long param)
             m_fontBeingDefined = int(param);
             m_fontCodepage[m_fontBeingDefined] = m_ansiCodepage;
         } else if (w == "fcharset" && hasParam && m_fontBeingDefined >= 0) {
-            m_fontCodepage[m_fontBeingDefined] = codepageOfCharset(int(param), m_ansiCodepage);
+            m_fontCodepage[m_fontBeingDefined] = fontCodepage(int(param), m_ansiCodepage);
         } else if (w == "cpg" && hasParam && m_fontBeingDefined >= 0 && param > 0) {
             m_fontCodepage[m_fontBeingDefined] = int(param);
         }

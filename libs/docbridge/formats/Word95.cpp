@@ -100,22 +100,8 @@ void forEachSprm(Bytes list, F &&f)
     }
 }
 
-int charsetCodepage(int charset)
-{
-    switch (charset) {
-    case 0: return 1252;
-    case 204: return 1251;
-    case 238: return 1250;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 163: return 1258;
-    case 222: return 874;
-    default: return 0; // symbol, OEM, the multi-byte East Asian sets: not a text code page here
-    }
-}
+// Symbol, OEM, Mac and the multi-byte East Asian sets: 0, not a text code page here.
+int charsetCodepage(int charset) { return charset == 0 ? 1252 : codepageOfCharset(charset); }
 
 struct Piece {
     std::uint32_t cpStart, cpEnd, fc;
