@@ -77,17 +77,19 @@ TextEncoding detectEncoding(Bytes b, std::size_t &bom)
                                                                                              : TextEncoding::Cp1251;
 }
 
-namespace {
-
-// UTF-8 decoded in one sized buffer, runs of ASCII eight bytes at a time,
-// checked as isValidUtf8 checks it on the way; false (out unspecified) at
-// the first byte that is not UTF-8.
-bool decodeUtf8(std::string_view s, std::u16string &out)
+// Decoded in one sized buffer, runs of ASCII eight bytes at a time, checked
+// as isValidUtf8 checks it on the way.
+bool appendUtf8(std::string_view s, std::u16string &out)
 {
-    out.resize(s.size());
+    const std::size_t from = out.size();
+    out.resize(from + s.size());
     const auto *p = reinterpret_cast<const unsigned char *>(s.data());
     const unsigned char *const end = p + s.size();
-    char16_t *o = out.data();
+    char16_t *o = out.data() + from;
+    const auto fail = [&] {
+        out.resize(from);
+        return false;
+    };
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
@@ -106,33 +108,41 @@ bool decodeUtf8(std::string_view s, std::u16string &out)
             }
         } else if ((c & 0xE0) == 0xC0) {
             if (end - p < 2 || (p[1] & 0xC0) != 0x80 || c < 0xC2)
-                return false;
+                return fail();
             *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else if ((c & 0xF0) == 0xE0) {
             if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
-                return false;
+                return fail();
             const char32_t cp = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
             if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))
-                return false;
+                return fail();
             *o++ = char16_t(cp);
             p += 3;
         } else if ((c & 0xF8) == 0xF0) {
             if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
-                return false;
+                return fail();
             char32_t cp = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
             if (cp < 0x10000 || cp > 0x10FFFF)
-                return false;
+                return fail();
             cp -= 0x10000;
             *o++ = char16_t(0xD800 + (cp >> 10));
             *o++ = char16_t(0xDC00 + (cp & 0x3FF));
             p += 4;
         } else {
-            return false;
+            return fail();
         }
     }
     out.resize(std::size_t(o - out.data()));
     return true;
+}
+
+namespace {
+
+bool decodeUtf8(std::string_view s, std::u16string &out)
+{
+    out.clear();
+    return appendUtf8(s, out);
 }
 
 } // namespace

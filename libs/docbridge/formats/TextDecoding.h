@@ -16,6 +16,9 @@ enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Cp1251 };
 // The encoding and the length of the byte order mark (0 when none).
 TextEncoding detectEncoding(Bytes bytes, std::size_t &bomLength);
 bool isValidUtf8(std::string_view bytes);
+// UTF-8 bytes appended to out as UTF-16; false, and out as it was, when they
+// are not UTF-8 (as isValidUtf8 judges them).
+bool appendUtf8(std::string_view bytes, std::u16string &out);
 
 // The whole text, its byte order mark left out.
 std::u16string decodeText(Bytes bytes);

@@ -11,13 +11,22 @@ namespace docbridge {
 
 namespace {
 
-std::string upper(std::string_view s)
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+// Whether s is `word` (in capitals) written in any case.
+bool is(std::string_view s, std::string_view word)
 {
-    std::string out(s);
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 32);
-    return out;
+    if (s.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (upperAscii(s[i]) != word[i])
+            return false;
+    return true;
+}
+
+bool startsWith(std::string_view s, std::string_view word)
+{
+    return s.size() >= word.size() && is(s.substr(0, word.size()), word);
 }
 
 bool nameChar(char c)
@@ -35,81 +44,121 @@ bool startsProperty(std::string_view line)
     return i > 0 && i < line.size() && (line[i] == ':' || line[i] == ';');
 }
 
+// Whether a property's head (what comes before its first ':') says
+// QUOTED-PRINTABLE, in any case: its value's soft line breaks join lines.
+bool saysQuotedPrintable(std::string_view line)
+{
+    constexpr std::string_view word = "QUOTED-PRINTABLE";
+    const std::string_view head = line.substr(0, line.find(':'));
+    for (std::size_t at = 0; at + word.size() <= head.size(); ++at)
+        if (upperAscii(head[at]) == 'Q' && is(head.substr(at, word.size()), word))
+            return true;
+    return false;
+}
+
+bool whiteSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+bool blank(std::u16string_view s) { return std::all_of(s.begin(), s.end(), whiteSpace); }
+
+std::u16string_view trimmed(std::u16string_view s)
+{
+    while (!s.empty() && whiteSpace(s.back()))
+        s.remove_suffix(1);
+    while (!s.empty() && whiteSpace(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+struct Param {
+    std::string_view name, value; // as written, without their quotes
+};
+
+// One property of a line: views into the line, or into the parser's own
+// buffer for a parameter written with quotes.
 struct Property {
-    std::string name;                                     // upper case, without its group
-    std::vector<std::pair<std::string, std::string>> params; // names upper case
-    std::string value;                                    // raw bytes
+    std::string_view name; // without its group
+    std::vector<Param> params;
+    std::string_view value; // raw bytes
     // A bare 2.1 parameter (HOME, QUOTED-PRINTABLE) or one of the TYPE= values
     // (TYPE=home,pref and TYPE=HOME;TYPE=PREF alike).
     bool has(std::string_view flag) const
     {
-        for (const auto &[n, v] : params) {
-            if (v.empty() && n == flag)
+        for (const Param &p : params) {
+            if (p.value.empty() && is(p.name, flag))
                 return true;
-            if (n != "TYPE")
+            if (!is(p.name, "TYPE"))
                 continue;
-            const std::string u = upper(v);
-            for (std::size_t at = 0; at <= u.size();) {
-                const std::size_t comma = std::min(u.find(',', at), u.size());
-                if (std::string_view(u).substr(at, comma - at) == flag)
+            for (std::size_t at = 0; at <= p.value.size();) {
+                const std::size_t comma = std::min(p.value.find(',', at), p.value.size());
+                if (is(p.value.substr(at, comma - at), flag))
                     return true;
                 at = comma + 1;
             }
         }
         return false;
     }
-    std::string param(std::string_view name) const
+    std::string_view param(std::string_view name) const
     {
-        for (const auto &[n, v] : params)
-            if (n == name)
-                return v;
+        for (const Param &p : params)
+            if (is(p.name, name))
+                return p.value;
         return {};
     }
     bool preferred() const { return has("PREF") || !param("PREF").empty(); }
+    bool quotedPrintable() const { return has("QUOTED-PRINTABLE") || is(param("ENCODING"), "QUOTED-PRINTABLE"); }
 };
 
-// [group.]NAME;PARAM=VALUE;...:VALUE (quoted parameter values may hold ';' and ':').
-Property parseProperty(std::string_view line)
+// [group.]NAME;PARAM=VALUE;...:VALUE (quoted parameter values may hold ';'
+// and ':'). `unquoted` keeps the parameters written with quotes.
+void parseProperty(std::string_view line, Property &p, std::string &unquoted)
 {
-    Property p;
+    p.params.clear();
+    p.value = {};
+    unquoted.clear();
+    unquoted.reserve(line.size()); // never more: the views into it stay valid
     std::size_t i = 0;
     while (i < line.size() && nameChar(line[i]))
         ++i;
-    std::string_view name = line.substr(0, i);
-    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
-        name = name.substr(dot + 1);
-    p.name = upper(name);
+    p.name = line.substr(0, i);
+    if (const std::size_t dot = p.name.rfind('.'); dot != std::string_view::npos)
+        p.name.remove_prefix(dot + 1);
+    const auto withoutQuotes = [&](std::string_view s) {
+        const std::size_t from = unquoted.size();
+        for (char c : s)
+            if (c != '"')
+                unquoted.push_back(c);
+        return std::string_view(unquoted).substr(from);
+    };
     while (i < line.size() && line[i] == ';') {
-        ++i;
-        std::string param, value;
-        bool hasValue = false, quoted = false;
-        while (i < line.size()) {
+        const std::size_t start = ++i;
+        std::size_t equals = std::string_view::npos;
+        bool quoted = false, quotes = false;
+        for (; i < line.size(); ++i) {
             const char c = line[i];
             if (c == '"') {
                 quoted = !quoted;
-                ++i;
-                continue;
-            }
-            if (!quoted && (c == ';' || c == ':'))
+                quotes = true;
+            } else if (!quoted && (c == ';' || c == ':')) {
                 break;
-            if (!hasValue && c == '=') {
-                hasValue = true;
-            } else {
-                (hasValue ? value : param).push_back(c);
+            } else if (c == '=' && equals == std::string_view::npos) {
+                equals = i;
             }
-            ++i;
         }
-        if (hasValue)
-            p.params.emplace_back(upper(param), value);
-        else
-            p.params.emplace_back(upper(param), std::string()); // 2.1: a bare value such as HOME or QUOTED-PRINTABLE
+        // 2.1: a bare value such as HOME or QUOTED-PRINTABLE has no '='.
+        std::string_view name = line.substr(start, std::min(equals, i) - start), value;
+        if (equals != std::string_view::npos)
+            value = line.substr(equals + 1, i - equals - 1);
+        if (quotes) {
+            name = withoutQuotes(name);
+            value = withoutQuotes(value);
+        }
+        p.params.push_back({name, value});
     }
     if (i < line.size() && line[i] == ':')
-        p.value = std::string(line.substr(i + 1));
-    return p;
+        p.value = line.substr(i + 1);
 }
 
-std::string decodeQuotedPrintable(std::string_view s)
+void appendQuotedPrintable(std::string_view s, std::string &out)
 {
     auto hex = [](char c) -> int {
         if (c >= '0' && c <= '9')
@@ -120,8 +169,6 @@ std::string decodeQuotedPrintable(std::string_view s)
             return c - 'a' + 10;
         return -1;
     };
-    std::string out;
-    out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '=' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
             out.push_back(char(hex(s[i + 1]) * 16 + hex(s[i + 2])));
@@ -132,97 +179,151 @@ std::string decodeQuotedPrintable(std::string_view s)
             out.push_back(s[i]);
         }
     }
-    return out;
 }
 
-// Splits a structured value at its unescaped ';'.
-std::vector<std::string> components(std::string_view value)
+// The parts of a structured value at its unescaped ';', one by one to
+// `part`; stops when it returns false.
+template<typename Part>
+void eachComponent(std::string_view value, Part part)
 {
-    std::vector<std::string> out(1);
+    std::size_t start = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
-            out.back().push_back(value[i]);
-            out.back().push_back(value[++i]);
+            ++i;
         } else if (value[i] == ';') {
-            out.emplace_back();
-        } else {
-            out.back().push_back(value[i]);
+            if (!part(value.substr(start, i - start)))
+                return;
+            start = i + 1;
         }
     }
-    return out;
+    part(value.substr(start));
 }
 
-std::u16string unescape(std::u16string_view s)
+// The backslash escapes of s from `from` on, resolved in place.
+void unescapeFrom(std::u16string &s, std::size_t from)
 {
-    std::u16string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    std::size_t i = s.find(u'\\', from);
+    if (i == std::u16string::npos)
+        return;
+    std::size_t o = i;
+    for (; i < s.size(); ++i) {
         if (s[i] == u'\\' && i + 1 < s.size()) {
             const char16_t c = s[++i];
-            out.push_back(c == u'n' || c == u'N' ? u'\n' : c);
+            s[o++] = c == u'n' || c == u'N' ? u'\n' : c;
         } else {
-            out.push_back(s[i]);
+            s[o++] = s[i];
         }
     }
-    return out;
+    s.resize(o);
 }
 
-std::u16string trimmed(std::u16string s)
+// A multi-line address label on one line, its lines joined by ", ".
+void assignLines(std::u16string_view s, std::u16string &out)
 {
-    const auto ws = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    while (!s.empty() && ws(s.back()))
-        s.pop_back();
-    std::size_t b = 0;
-    while (b < s.size() && ws(s[b]))
-        ++b;
-    return s.substr(b);
+    out.clear();
+    if (s.find_first_of(u"\r\n") == std::u16string_view::npos) {
+        out.assign(s);
+        return;
+    }
+    std::size_t at = 0;
+    while (at <= s.size()) {
+        std::size_t end = s.find_first_of(u"\r\n", at);
+        if (end == std::u16string_view::npos)
+            end = s.size();
+        const std::u16string_view part = trimmed(s.substr(at, end - at));
+        if (!part.empty()) {
+            if (!out.empty())
+                out += u", ";
+            out += part;
+        }
+        at = end + 1;
+    }
+}
+
+// A name with its runs of spaces (tabs, no-break spaces) as one space and
+// none at its ends.
+void assignCollapsed(std::u16string_view t, std::u16string &out)
+{
+    out.clear();
+    for (char16_t c : t) {
+        const bool space = c == u' ' || c == u'\t' || c == 0xA0;
+        if (space && (out.empty() || out.back() == u' '))
+            continue;
+        out.push_back(space ? u' ' : c);
+    }
+    if (!out.empty() && out.back() == u' ')
+        out.pop_back();
 }
 
 struct Card {
     std::u16string fn, nameFromN, label, adr, tel, note;
     bool labelPreferred = false, adrPreferred = false;
     bool nHasFamily = false; // N names a family: the name is taken from N
+
+    // Emptied for the next card; the texts keep their room.
+    void clear()
+    {
+        for (std::u16string *s : {&fn, &nameFromN, &label, &adr, &tel, &note})
+            s->clear();
+        labelPreferred = adrPreferred = nHasFamily = false;
+    }
 };
 
+// Reads the cards of a text line by line. The buffers it keeps are reused
+// from property to property and card to card.
 class VCardParser
 {
 public:
     explicit VCardParser(bool utf8Default)
         : m_utf8(utf8Default) {}
 
-    void line(std::string_view raw)
-    {
-        m_lines.emplace_back(raw);
-    }
-
-    // Joins the physical lines into properties and reads the cards.
-    void finish(SheetCells &cells)
+    // Splits the text into physical lines, joins them into properties and
+    // reads the cards.
+    void read(std::string_view text, SheetCells &cells)
     {
         static const char16_t *const titles[4] = {u"Ф.И.О.", u"Адрес", u"Телефон", u"Примечание"};
         for (std::uint32_t c = 0; c < 4; ++c)
             cells.cell(0, c, titles[c]);
-        std::string logical;
+        // The logical line so far: a view of its one physical line, or, once
+        // a line continues it, joined in m_joined.
+        std::string_view logical;
+        bool joined = false;
         bool qp = false;
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            const std::string &line = m_lines[i];
-            const bool continuation = !logical.empty()
-                                   && ((!line.empty() && (line[0] == ' ' || line[0] == '\t'))
-                                       || (qp && logical.back() == '=') || !startsProperty(line));
-            if (continuation) {
-                if (qp && logical.back() == '=') {
-                    logical.pop_back(); // a soft line break
-                    logical += line;
-                } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-                    logical += m_version21 ? std::string_view(line) : std::string_view(line).substr(1);
-                } else if (!line.empty()) {
-                    logical += qp ? "=0A" : "\\n";
-                    logical += line;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = at;
+            while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+                ++end;
+            const std::string_view line = text.substr(at, end - at);
+            at = end;
+            if (at < text.size() && text[at] == '\r')
+                ++at;
+            if (at < text.size() && text[at] == '\n')
+                ++at;
+
+            const bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+            const bool softBreak = qp && !logical.empty() && logical.back() == '=';
+            if (!logical.empty() && (folded || softBreak || !startsProperty(line))) {
+                if (!joined) {
+                    m_joined.assign(logical);
+                    joined = true;
                 }
+                if (softBreak) {
+                    m_joined.pop_back(); // a soft line break
+                    m_joined += line;
+                } else if (folded) {
+                    m_joined += m_version21 ? line : line.substr(1);
+                } else if (!line.empty()) {
+                    m_joined += qp ? "=0A" : "\\n";
+                    m_joined += line;
+                }
+                logical = m_joined;
                 continue;
             }
             property(logical, cells);
             logical = line;
-            qp = isQuotedPrintable(logical);
+            joined = false;
+            qp = saysQuotedPrintable(logical);
         }
         property(logical, cells);
         if (m_depth > 0)
@@ -232,153 +333,169 @@ public:
     int cards() const { return m_cards; }
 
 private:
-    static bool isQuotedPrintable(std::string_view line)
+    // The value's bytes: QUOTED-PRINTABLE decoded first (into `buffer`), so
+    // that the parts of a structured value split at the right places.
+    std::string_view bytesOf(std::string_view raw, bool qp, std::string &buffer) const
     {
-        const std::size_t colon = line.find(':');
-        const std::string head = upper(line.substr(0, colon));
-        return head.find("QUOTED-PRINTABLE") != std::string::npos;
+        if (!qp)
+            return raw;
+        buffer.clear();
+        appendQuotedPrintable(raw, buffer);
+        return buffer;
     }
 
-    static bool quotedPrintable(const Property &p)
+    // The bytes in the property's CHARSET when it names a known one, else in
+    // the file's encoding (UTF-8 where they are UTF-8, else Windows-1251),
+    // appended to out.
+    void appendDecoded(std::string_view charset, std::string_view bytes, std::u16string &out)
     {
-        return p.has("QUOTED-PRINTABLE") || upper(p.param("ENCODING")) == "QUOTED-PRINTABLE";
+        if (!charset.empty() && decodeCharset(charset, bytes, m_charsetText)) {
+            out += m_charsetText;
+            return;
+        }
+        if (m_utf8 && appendUtf8(bytes, out))
+            return;
+        const std::size_t from = out.size();
+        out.resize(from + bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[from + i] = cp1251ToUnicode(static_cast<unsigned char>(bytes[i]));
     }
 
-    // The value's bytes: QUOTED-PRINTABLE decoded first, so that the parts of
-    // a structured value split at the right places.
-    static std::string bytesOf(const Property &p, std::string_view raw)
+    // A text value decoded and unescaped into out.
+    void assignText(std::string_view raw, bool qp, std::u16string &out)
     {
-        return quotedPrintable(p) ? decodeQuotedPrintable(raw) : std::string(raw);
+        out.clear();
+        appendDecoded(m_p.param("CHARSET"), bytesOf(raw, qp, m_bytes), out);
+        unescapeFrom(out, 0);
     }
 
-    std::u16string decoded(const Property &p, const std::string &bytes) const
+    // A structured value's parts (N, ADR), each decoded and unescaped, one
+    // by one to `part` (k, text) while it returns true.
+    template<typename Part>
+    void eachPart(bool qp, Part part)
     {
-        const std::string charset = p.param("CHARSET");
-        std::u16string out;
-        if (!charset.empty() && decodeCharset(charset, bytes, out))
-            return out;
-        return m_utf8 && isValidUtf8(bytes) ? utf8ToUtf16(bytes) : decodeCp1251(bytes);
+        const std::string_view charset = m_p.param("CHARSET");
+        std::size_t k = 0;
+        eachComponent(bytesOf(m_p.value, qp, m_bytes), [&](std::string_view bytes) {
+            m_part.clear();
+            appendDecoded(charset, bytes, m_part);
+            unescapeFrom(m_part, 0);
+            return part(k++, std::u16string_view(m_part));
+        });
     }
 
-    std::u16string textValue(const Property &p, std::string_view raw) const
-    {
-        return unescape(decoded(p, bytesOf(p, raw)));
-    }
-
-    // A structured value's parts (N, ADR), each decoded and unescaped.
-    std::vector<std::u16string> parts(const Property &p) const
-    {
-        std::vector<std::u16string> out;
-        for (const std::string &part : components(bytesOf(p, p.value)))
-            out.push_back(unescape(decoded(p, part)));
-        return out;
-    }
-
-    void property(const std::string &logical, SheetCells &cells)
+    void property(std::string_view logical, SheetCells &cells)
     {
         if (logical.empty())
             return;
-        const Property p = parseProperty(logical);
-        const std::string value = upper(p.value);
-        if (p.name == "BEGIN" && value.rfind("VCARD", 0) == 0) {
+        Property &p = m_p;
+        parseProperty(logical, p, m_unquoted);
+        if (is(p.name, "BEGIN") && startsWith(p.value, "VCARD")) {
             if (m_depth++ == 0) {
-                m_card = Card{};
+                m_card.clear();
                 m_version21 = false;
             }
             return;
         }
-        if (p.name == "END" && value.rfind("VCARD", 0) == 0) {
+        if (is(p.name, "END") && startsWith(p.value, "VCARD")) {
             if (m_depth > 0 && --m_depth == 0)
                 endCard(cells);
             return;
         }
-        if (p.name == "AGENT" && value.rfind("BEGIN:VCARD", 0) == 0) {
+        if (is(p.name, "AGENT") && startsWith(p.value, "BEGIN:VCARD")) {
             ++m_depth; // a card inside the card
             return;
         }
         if (m_depth != 1)
             return;
-        if (p.name == "VERSION") {
-            m_version21 = p.value.rfind("2.1", 0) == 0;
-        } else if (p.has("BASE64") || upper(p.param("ENCODING")) == "B" || upper(p.param("ENCODING")) == "BASE64"
-                   || !p.param("VALUE").empty() && upper(p.param("VALUE")) == "BINARY") {
-            // Pictures, sounds, keys: nothing for the table.
-        } else if (p.name == "FN") {
+        if (is(p.name, "VERSION")) {
+            m_version21 = p.value.substr(0, 3) == "2.1";
+            return;
+        }
+        const std::string_view encoding = p.param("ENCODING");
+        if (p.has("BASE64") || is(encoding, "B") || is(encoding, "BASE64") || is(p.param("VALUE"), "BINARY"))
+            return; // pictures, sounds, keys: nothing for the table
+        if (is(p.name, "FN")) {
             if (m_card.fn.empty())
-                m_card.fn = textValue(p, p.value);
-        } else if (p.name == "N") {
+                assignText(p.value, p.quotedPrintable(), m_card.fn);
+        } else if (is(p.name, "N")) {
             if (m_card.nameFromN.empty()) {
-                const auto names = parts(p);
-                std::u16string name;
-                for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
-                    if (k >= names.size())
-                        break;
-                    const std::u16string part = trimmed(names[k]);
-                    if (part.empty())
-                        continue;
-                    if (!name.empty())
-                        name.push_back(u' ');
-                    name += part;
-                }
-                m_card.nameFromN = name;
-                m_card.nHasFamily = !names.empty() && !trimmed(names[0]).empty();
+                std::u16string &name = m_card.nameFromN;
+                eachPart(p.quotedPrintable(), [&](std::size_t k, std::u16string_view text) {
+                    const std::u16string_view part = trimmed(text);
+                    if (k == 0)
+                        m_card.nHasFamily = !part.empty();
+                    if (!part.empty()) {
+                        if (!name.empty())
+                            name.push_back(u' ');
+                        name += part;
+                    }
+                    return k < 2; // family, given and additional names
+                });
             }
-        } else if (p.name == "ADR") {
-            const bool pref = p.preferred();
-            const std::string labelParam = p.param("LABEL");
+        } else if (is(p.name, "ADR")) {
+            const bool pref = p.preferred(), qp = p.quotedPrintable();
+            const std::string_view labelParam = p.param("LABEL");
             if (!labelParam.empty() && (m_card.label.empty() || (pref && !m_card.labelPreferred))) {
-                m_card.label = lines(textValue(p, labelParam));
+                assignText(labelParam, qp, m_value);
+                assignLines(m_value, m_card.label);
                 m_card.labelPreferred = pref;
             }
             if (m_card.adr.empty() || (pref && !m_card.adrPreferred)) {
-                std::u16string joined;
-                for (const std::u16string &part : parts(p)) {
-                    const std::u16string t = lines(part);
-                    if (trimmed(t).empty())
-                        continue;
-                    if (!joined.empty())
-                        joined += u", ";
-                    joined += t;
-                }
-                if (!joined.empty()) {
-                    m_card.adr = joined;
+                m_value.clear();
+                eachPart(qp, [&](std::size_t, std::u16string_view text) {
+                    assignLines(text, m_line);
+                    if (!blank(m_line)) {
+                        if (!m_value.empty())
+                            m_value += u", ";
+                        m_value += m_line;
+                    }
+                    return true;
+                });
+                if (!m_value.empty()) {
+                    m_card.adr = m_value;
                     m_card.adrPreferred = pref;
                 }
             }
-        } else if (p.name == "LABEL") {
+        } else if (is(p.name, "LABEL")) {
             const bool pref = p.preferred();
             if (m_card.label.empty() || (pref && !m_card.labelPreferred)) {
-                m_card.label = lines(textValue(p, p.value));
+                assignText(p.value, p.quotedPrintable(), m_value);
+                assignLines(m_value, m_card.label);
                 m_card.labelPreferred = pref;
             }
-        } else if (p.name == "TEL") {
-            const std::u16string tel = telephone(textValue(p, p.value));
-            if (!trimmed(tel).empty()) {
+        } else if (is(p.name, "TEL")) {
+            assignText(p.value, p.quotedPrintable(), m_value);
+            if (isTelUri(m_value))
+                m_value = telephone(m_value);
+            if (!blank(m_value)) {
                 if (!m_card.tel.empty())
                     m_card.tel += u", ";
-                m_card.tel += tel;
+                m_card.tel += m_value;
             }
-        } else if (p.name == "NOTE") {
-            const std::u16string note = textValue(p, p.value);
-            if (!trimmed(note).empty()) {
+        } else if (is(p.name, "NOTE")) {
+            assignText(p.value, p.quotedPrintable(), m_value);
+            if (!blank(m_value)) {
                 if (!m_card.note.empty())
                     m_card.note.push_back(u' ');
-                m_card.note += note;
+                m_card.note += m_value;
             }
         }
     }
 
-    // A telephone as the table shows it: a tel: URI's number with its
-    // %-escapes decoded and its extension as " доб. N"; its other
-    // parameters (the context of a local number, a subaddress) are left
-    // out. A plain text number stays as written.
-    static std::u16string telephone(std::u16string value)
+    static bool isTelUri(std::u16string_view value)
     {
-        const bool uri = value.size() >= 4 && (value[0] == u't' || value[0] == u'T') && (value[1] == u'e' || value[1] == u'E')
-                      && (value[2] == u'l' || value[2] == u'L') && value[3] == u':';
-        if (!uri)
-            return value;
-        value.erase(0, 4);
+        return value.size() >= 4 && (value[0] == u't' || value[0] == u'T') && (value[1] == u'e' || value[1] == u'E')
+            && (value[2] == u'l' || value[2] == u'L') && value[3] == u':';
+    }
+
+    // A tel: URI's number as the table shows it, its %-escapes decoded and
+    // its extension as " доб. N"; its other parameters (the context of a
+    // local number, a subaddress) are left out. (A plain text number stays
+    // as written.)
+    static std::u16string telephone(std::u16string_view value)
+    {
+        value.remove_prefix(4);
         const auto unescaped = [](std::u16string_view s) {
             std::string bytes;
             for (std::size_t i = 0; i < s.size(); ++i) {
@@ -396,37 +513,15 @@ private:
             return isValidUtf8(bytes) ? utf8ToUtf16(bytes) : decodeCp1251(bytes);
         };
         const std::size_t semi = value.find(u';');
-        std::u16string out = unescaped(std::u16string_view(value).substr(0, semi));
-        for (std::size_t at = semi; at != std::u16string::npos && at < value.size();) {
+        std::u16string out = unescaped(value.substr(0, semi));
+        for (std::size_t at = semi; at != std::u16string_view::npos && at < value.size();) {
             const std::size_t next = value.find(u';', at + 1);
             const std::u16string_view param =
-                std::u16string_view(value).substr(at + 1, (next == std::u16string::npos ? value.size() : next) - at - 1);
+                value.substr(at + 1, (next == std::u16string_view::npos ? value.size() : next) - at - 1);
             if (param.size() > 4 && (param[0] == u'e' || param[0] == u'E') && (param[1] == u'x' || param[1] == u'X')
                 && (param[2] == u't' || param[2] == u'T') && param[3] == u'=')
                 out += u" доб. " + unescaped(param.substr(4));
             at = next;
-        }
-        return out;
-    }
-
-    // A multi-line address label on one line, its lines joined by ", ".
-    static std::u16string lines(std::u16string s)
-    {
-        if (s.find_first_of(u"\r\n") == std::u16string::npos)
-            return s;
-        std::u16string out;
-        std::size_t at = 0;
-        while (at <= s.size()) {
-            std::size_t end = s.find_first_of(u"\r\n", at);
-            if (end == std::u16string::npos)
-                end = s.size();
-            const std::u16string part = trimmed(s.substr(at, end - at));
-            if (!part.empty()) {
-                if (!out.empty())
-                    out += u", ";
-                out += part;
-            }
-            at = end + 1;
         }
         return out;
     }
@@ -436,32 +531,27 @@ private:
         m_depth = 0;
         const std::uint32_t row = std::uint32_t(++m_cards);
         // FN as written when it says what N says (its own spacing kept).
-        const auto collapsed = [](const std::u16string &t) {
-            std::u16string out;
-            for (char16_t c : t) {
-                const bool space = c == u' ' || c == u'\t' || c == 0xA0;
-                if (space && (out.empty() || out.back() == u' '))
-                    continue;
-                out.push_back(space ? u' ' : c);
-            }
-            if (!out.empty() && out.back() == u' ')
-                out.pop_back();
-            return out;
-        };
-        const bool fromN = m_card.fn.empty() || (m_card.nHasFamily && collapsed(m_card.fn) != collapsed(m_card.nameFromN));
-        const std::u16string &name = fromN ? m_card.nameFromN : m_card.fn;
-        const std::u16string fields[4] = {name,
-                                          m_card.label.empty() ? m_card.adr : m_card.label, m_card.tel, m_card.note};
+        bool fromN = m_card.fn.empty();
+        if (!fromN && m_card.nHasFamily) {
+            assignCollapsed(m_card.fn, m_value);
+            assignCollapsed(m_card.nameFromN, m_line);
+            fromN = m_value != m_line;
+        }
+        const std::u16string_view fields[4] = {fromN ? m_card.nameFromN : m_card.fn,
+                                               m_card.label.empty() ? m_card.adr : m_card.label, m_card.tel,
+                                               m_card.note};
         for (std::uint32_t c = 0; c < 4; ++c)
             cells.cell(row, c, fields[c]);
     }
 
     bool m_utf8;
-    std::vector<std::string> m_lines;
     int m_depth = 0;
     int m_cards = 0;
     bool m_version21 = false;
     Card m_card;
+    Property m_p;
+    std::string m_joined, m_unquoted, m_bytes;
+    std::u16string m_value, m_part, m_line, m_charsetText;
 };
 
 class VCardSource final : public TableSource
@@ -487,26 +577,16 @@ std::unique_ptr<TableSource> openVCard(Bytes file, std::string &error)
 {
     std::size_t bom = 0;
     const TextEncoding encoding = detectEncoding(file, bom);
-    std::string bytes;
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
-        bytes = utf16ToUtf8(decodeText(file));
-    else
-        bytes.assign(reinterpret_cast<const char *>(file.data()) + bom, file.size() - bom);
-    VCardParser parser(encoding != TextEncoding::Cp1251);
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = bytes.size();
-        parser.line(std::string_view(bytes).substr(at, end - at));
-        at = end;
-        if (at < bytes.size() && bytes[at] == '\r')
-            ++at;
-        if (at < bytes.size() && bytes[at] == '\n')
-            ++at;
+    // UTF-16 is read as UTF-8; other files as they are.
+    std::string utf8;
+    std::string_view text(reinterpret_cast<const char *>(file.data()) + bom, file.size() - bom);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        utf8 = utf16ToUtf8(decodeText(file));
+        text = utf8;
     }
+    VCardParser parser(encoding != TextEncoding::Cp1251);
     auto source = std::make_unique<VCardSource>();
-    parser.finish(source->cells);
+    parser.read(text, source->cells);
     if (parser.cards() == 0) {
         error = "В файле нет ни одной карточки vCard (строки BEGIN:VCARD)";
         return nullptr;
