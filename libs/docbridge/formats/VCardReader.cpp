@@ -217,25 +217,32 @@ void unescapeFrom(std::u16string &s, std::size_t from)
     s.resize(o);
 }
 
+// Where the line of s that starts at `at` ends.
+std::size_t lineEnd(std::u16string_view s, std::size_t at)
+{
+    while (at < s.size() && s[at] != u'\r' && s[at] != u'\n')
+        ++at;
+    return at;
+}
+
 // A multi-line address label on one line, its lines joined by ", ".
 void assignLines(std::u16string_view s, std::u16string &out)
 {
-    out.clear();
-    if (s.find_first_of(u"\r\n") == std::u16string_view::npos) {
+    std::size_t end = lineEnd(s, 0);
+    if (end == s.size()) {
         out.assign(s);
         return;
     }
-    std::size_t at = 0;
-    while (at <= s.size()) {
-        std::size_t end = s.find_first_of(u"\r\n", at);
-        if (end == std::u16string_view::npos)
-            end = s.size();
+    out.clear();
+    for (std::size_t at = 0;; end = lineEnd(s, at)) {
         const std::u16string_view part = trimmed(s.substr(at, end - at));
         if (!part.empty()) {
             if (!out.empty())
                 out += u", ";
             out += part;
         }
+        if (end == s.size())
+            break;
         at = end + 1;
     }
 }
