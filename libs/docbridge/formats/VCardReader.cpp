@@ -247,19 +247,35 @@ void assignLines(std::u16string_view s, std::u16string &out)
     }
 }
 
-// A name with its runs of spaces (tabs, no-break spaces) as one space and
-// none at its ends.
-void assignCollapsed(std::u16string_view t, std::u16string &out)
+// Whether two names say the same once their runs of spaces (tabs, no-break
+// spaces) are one space and none are at their ends.
+bool sameCollapsed(std::u16string_view a, std::u16string_view b)
 {
-    out.clear();
-    for (char16_t c : t) {
-        const bool space = c == u' ' || c == u'\t' || c == 0xA0;
-        if (space && (out.empty() || out.back() == u' '))
-            continue;
-        out.push_back(space ? u' ' : c);
+    const auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == 0xA0; };
+    // The next character of t's collapsed form from `at` on; -1 at its end.
+    const auto next = [&](std::u16string_view t, std::size_t &at) -> int {
+        std::size_t j = at;
+        while (j < t.size() && space(t[j]))
+            ++j;
+        if (j == t.size()) {
+            at = j;
+            return -1;
+        }
+        if (j > at && at > 0) {
+            at = j;
+            return u' ';
+        }
+        at = j + 1;
+        return t[j];
+    };
+    std::size_t i = 0, k = 0;
+    for (;;) {
+        const int c = next(a, i);
+        if (c != next(b, k))
+            return false;
+        if (c < 0)
+            return true;
     }
-    if (!out.empty() && out.back() == u' ')
-        out.pop_back();
 }
 
 struct Card {
@@ -538,12 +554,7 @@ private:
         m_depth = 0;
         const std::uint32_t row = std::uint32_t(++m_cards);
         // FN as written when it says what N says (its own spacing kept).
-        bool fromN = m_card.fn.empty();
-        if (!fromN && m_card.nHasFamily) {
-            assignCollapsed(m_card.fn, m_value);
-            assignCollapsed(m_card.nameFromN, m_line);
-            fromN = m_value != m_line;
-        }
+        const bool fromN = m_card.fn.empty() || (m_card.nHasFamily && !sameCollapsed(m_card.fn, m_card.nameFromN));
         const std::u16string_view fields[4] = {fromN ? m_card.nameFromN : m_card.fn,
                                                m_card.label.empty() ? m_card.adr : m_card.label, m_card.tel,
                                                m_card.note};
