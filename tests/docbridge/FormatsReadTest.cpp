@@ -396,6 +396,22 @@ TEST(VCard, FoldingCharsetsAndBrokenFiles)
     EXPECT_EQ(cardRows("FN:A\nTEL:1\n"), (Rows{{"error: В файле нет ни одной карточки vCard (строки BEGIN:VCARD)"}}));
 }
 
+// What one card says never leaks into the next: its name taken from N, its
+// preferred address and label, its numbers and notes.
+TEST(VCard, EachCardStartsAfresh)
+{
+    const std::string cards =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Иванов;Иван;;;\r\nFN:Иван Иванов\r\nADR;HOME;PREF:;;ул. Первая, 1;Москва;;;\r\n"
+        "LABEL;PREF:Москва\r\nTEL:1\r\nNOTE:первая\r\nEND:VCARD\r\n"
+        // A label in quotes holds ':' and ';'; the preferred one wins over the first.
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Пётр\r\nNOTE:вто\r\n рая\r\nLABEL:Садовая\r\n"
+        "ADR;TYPE=work,pref;LABEL=\"Казань:\\nул. Баумана; 10\":;;Баумана;Казань;;;\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nFN:Нина\r\nEND:VCARD\r\n";
+    EXPECT_EQ(cardRows(cards), (Rows{{"Иванов Иван", "Москва", "1", "первая"},
+                                     {"Пётр", "Казань:, ул. Баумана; 10", "", "вторая"},
+                                     {"Нина", "", "", ""}}));
+}
+
 TEST(PackageSafety, BadPackagesAreRefusedWithAReason)
 {
     struct Case {
