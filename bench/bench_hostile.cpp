@@ -148,8 +148,29 @@ docbridge::ExportTable table(int rows)
     return t;
 }
 
+// A table of short numbers and codes, as dense in cells per byte as a
+// workbook of figures is.
+docbridge::ExportTable denseTable(int rows)
+{
+    docbridge::ExportTable t;
+    t.titles = {"N", "Code", "Sum", "Grade"};
+    std::uint32_t state = 777;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return std::to_string((state >> 8) % range);
+    };
+    for (int r = 0; r < rows; ++r)
+        t.addRow({next(1000), next(100), next(10000), next(50)});
+    return t;
+}
+
 Bytes write(const std::string &kind, int rows)
 {
+    if (kind == "xlsx-dense") {
+        std::string out, error;
+        docbridge::writeXlsx(denseTable(rows), u"Лист1", out, error);
+        return out;
+    }
     const docbridge::ExportTable t = table(rows);
     std::string out, error;
     if (kind == "ods")
@@ -233,6 +254,7 @@ struct Case {
     Bytes hostile, twin;
     bool spreadsheet;
     Bytes sameXml; // a benign file whose parts inflate as much (packages read whole)
+    Bytes dense;   // a benign workbook of short figures of the same byte size, when asked for
 };
 
 std::vector<Case> &cases()
@@ -250,6 +272,10 @@ void buildCases()
 {
     addCase("OdsLongCell", hostile::odsRepeatedLongCell(), {}, true);
     addCase("XlsxSharedString40000", hostile::xlsxSharedStringAmplified(), {}, true);
+    // The same cells numbered as office programs number them and a string
+    // that compresses as text does: no ratio gives it away, so it is read,
+    // and its cost is set beside a workbook as dense in cells as it is.
+    addCase("XlsxSharedString40000Numbered", hostile::xlsxSharedStringAmplified(40000, 4, 32767, true), {}, true);
     addCase("OdtSpaces16MB", hostile::odtSpaceRun(), {}, false);
     addCase("OdsZipBomb1GB", hostile::odsZipBomb(), {}, true);
     addCase("OdsZipBomb1GBHidden", hostile::odsZipBomb(1024, false), {}, true);
@@ -277,6 +303,8 @@ void buildCases()
         // A package read whole: also against a benign one that inflates as much.
         if (c.name.find("ZipBomb") == std::string::npos)
             c.sameXml = benign(kind, inflatedSize(c.hostile), true);
+        if (c.name.find("Numbered") != std::string::npos)
+            c.dense = benign("xlsx-dense", c.hostile.size());
     }
 }
 
@@ -286,6 +314,13 @@ void ReadSameXml(benchmark::State &state, const Case *c)
         benchmark::DoNotOptimize(importAll(c->sameXml, c->spreadsheet));
     state.counters["file_KB"] = double(c->sameXml.size()) / 1024;
     state.counters["inflated_KB"] = double(inflatedSize(c->sameXml)) / 1024;
+}
+
+void ReadDense(benchmark::State &state, const Case *c)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(importAll(c->dense, c->spreadsheet));
+    state.counters["file_KB"] = double(c->dense.size()) / 1024;
 }
 
 void ReadHostile(benchmark::State &state, const Case *c)
@@ -425,6 +460,12 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark(same.c_str(), ReadSameXml, &c)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
                 benchmark::kMillisecond);
             ratios.push_back({name, same, 3.0});
+        }
+        if (!c.dense.empty()) {
+            const std::string dense = "Baseline_Dense" + c.name;
+            benchmark::RegisterBenchmark(dense.c_str(), ReadDense, &c)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+                benchmark::kMillisecond);
+            ratios.push_back({name, dense, 3.0});
         }
     }
     auto repeat = [](benchmark::internal::Benchmark *b) {

@@ -73,9 +73,34 @@ inline std::string odtSpaceRun(std::size_t spaces = std::size_t(16) << 20)
     return odfPackage("application/vnd.oasis.opendocument.text", body);
 }
 
+// `chars` pseudo-random Latin letters, the same in every run.
+inline std::string mixedLetters(std::size_t chars)
+{
+    std::string s(chars, ' ');
+    std::uint32_t state = 1;
+    for (char &c : s) {
+        state = state * 1103515245u + 12345u;
+        c = char('a' + (state >> 16) % 26);
+    }
+    return s;
+}
+
+// A spreadsheet column's letters: 0 is "A", 26 is "AA".
+inline std::string columnName(int col)
+{
+    std::string name;
+    for (++col; col > 0; col = (col - 1) / 26)
+        name.insert(name.begin(), char('A' + (col - 1) % 26));
+    return name;
+}
+
 // A workbook of `cells` cells, `cols` a row, that all show shared string 0
-// of `chars` characters.
-inline std::string xlsxSharedStringAmplified(int cells = 40000, int cols = 4, std::size_t chars = 32767)
+// of `chars` characters. Plain: rows and cells without numbers and a
+// string of one letter, which compress a thousandfold; numbered: rows and
+// cells numbered as office programs write them and a string of mixed
+// letters, which compress no more than real workbooks do.
+inline std::string xlsxSharedStringAmplified(int cells = 40000, int cols = 4, std::size_t chars = 32767,
+                                             bool numbered = false)
 {
     docbridge::ZipWriter zip;
     std::string error, out;
@@ -108,14 +133,18 @@ inline std::string xlsxSharedStringAmplified(int cells = 40000, int cols = 4, st
     zip.add("xl/sharedStrings.xml",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"1\" uniqueCount=\"1\"><si><t>"
-                + std::string(chars, 'w') + "</t></si></sst>",
+                + (numbered ? mixedLetters(chars) : std::string(chars, 'w')) + "</t></si></sst>",
             true, error);
     std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
                         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     for (int c = 0; c < cells; ++c) {
+        const std::string row = std::to_string(c / cols + 1);
         if (c % cols == 0)
-            sheet += (c ? "</row><row>" : "<row>");
-        sheet += "<c t=\"s\"><v>0</v></c>";
+            sheet += std::string(c ? "</row>" : "") + (numbered ? "<row r=\"" + row + "\">" : "<row>");
+        if (numbered)
+            sheet += "<c r=\"" + columnName(c % cols) + row + "\" t=\"s\"><v>0</v></c>";
+        else
+            sheet += "<c t=\"s\"><v>0</v></c>";
     }
     sheet += "</row></sheetData></worksheet>";
     zip.add("xl/worksheets/sheet1.xml", sheet, true, error);

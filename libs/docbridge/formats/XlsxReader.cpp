@@ -227,7 +227,7 @@ bool XlsxSource::readSharedStrings(std::string &error)
     if (m_sstPart.empty() || !m_zip->has(m_sstPart))
         return true;
     XmlPart xmlPart;
-    if (!xmlPart.open(*m_zip, m_sstPart, error))
+    if (!xmlPart.open(*m_zip, m_sstPart, error, kCellPart))
         return false;
     QXmlStreamReader &xml = xmlPart.xml();
     // <si> holds <t>, or runs <r><t>; phonetic runs <rPh> are not shown.
@@ -276,7 +276,7 @@ std::u16string XlsxSource::numberText(double value, std::uint32_t xf) const
 bool XlsxSource::readSheet(const std::string &part, CellSink &sink, std::string &error)
 {
     XmlPart xmlPart;
-    if (!xmlPart.open(*m_zip, part, error))
+    if (!xmlPart.open(*m_zip, part, error, kCellPart))
         return false;
     QXmlStreamReader &xml = xmlPart.xml();
     bool inData = false;

@@ -5,9 +5,9 @@
 
 namespace docbridge {
 
-bool XmlPart::open(ZipPackage &package, std::string_view name, std::string &error)
+bool XmlPart::open(ZipPackage &package, std::string_view name, std::string &error, const RatioLimits &limits)
 {
-    m_entry = package.openEntry(name, error);
+    m_entry = package.openEntry(name, error, limits);
     if (!m_entry)
         return false;
     m_xml.clear();

@@ -19,7 +19,8 @@ class XmlPart
 {
 public:
     // Opens the part; false with a message when it is missing or unreadable.
-    bool open(ZipPackage &package, std::string_view name, std::string &error);
+    bool open(ZipPackage &package, std::string_view name, std::string &error,
+              const RatioLimits &limits = kAnyPart);
     // The next token other than the document's start; false at the end of
     // the document or on an error (then failed() is true and error() says
     // why).

@@ -7,11 +7,11 @@
 
 namespace docbridge {
 
-bool plausible(std::uint64_t size, std::uint64_t compressed, std::uint64_t before)
+bool plausible(std::uint64_t size, std::uint64_t compressed, std::uint64_t before, const RatioLimits &limits)
 {
     if (size > kMaxPartBytes || before > kMaxTotalBytes || size > kMaxTotalBytes - before)
         return false;
-    return size <= kRatioFreeBytes || size / std::max<std::uint64_t>(compressed, 1) <= kMaxRatio;
+    return size <= limits.freeBytes || size / std::max<std::uint64_t>(compressed, 1) <= limits.maxRatio;
 }
 
 ZipEntry::~ZipEntry()
@@ -34,7 +34,7 @@ std::int64_t ZipEntry::read(char *buffer, std::size_t capacity)
     work::done(std::uint32_t(n / 256));
     // A part that gives more than it declared hides its size: it is judged
     // by the size it declared, at once, not after the ratio has grown.
-    if (m_produced > m_declared || !plausible(m_produced, m_compressed, m_package.m_total - m_produced)) {
+    if (m_produced > m_declared || !plausible(m_produced, m_compressed, m_package.m_total - m_produced, m_limits)) {
         m_error = msg::kTooLarge;
         return -1;
     }
@@ -77,7 +77,8 @@ std::int64_t ZipPackage::locate(std::string_view name) const
 
 bool ZipPackage::has(std::string_view name) const { return locate(name) >= 0; }
 
-std::unique_ptr<ZipEntry> ZipPackage::openEntry(std::string_view name, std::string &error)
+std::unique_ptr<ZipEntry> ZipPackage::openEntry(std::string_view name, std::string &error,
+                                                const RatioLimits &limits)
 {
     const std::int64_t index = locate(name);
     if (index < 0) {
@@ -99,7 +100,7 @@ std::unique_ptr<ZipEntry> ZipPackage::openEntry(std::string_view name, std::stri
     // allows, is refused at once. A part that lies about its size is caught
     // while it is read.
     const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
-    if ((st.valid & ZIP_STAT_SIZE) && !plausible(st.size, compressed, m_total)) {
+    if ((st.valid & ZIP_STAT_SIZE) && !plausible(st.size, compressed, m_total, limits)) {
         error = msg::kTooLarge;
         return nullptr;
     }
@@ -109,7 +110,7 @@ std::unique_ptr<ZipEntry> ZipPackage::openEntry(std::string_view name, std::stri
         return nullptr;
     }
     const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : UINT64_MAX;
-    return std::unique_ptr<ZipEntry>(new ZipEntry(*this, file, compressed, declared));
+    return std::unique_ptr<ZipEntry>(new ZipEntry(*this, file, compressed, declared, limits));
 }
 
 bool ZipPackage::read(std::string_view name, std::string &out, std::string &error)
