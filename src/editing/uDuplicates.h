@@ -28,9 +28,9 @@ public:
     // Selects a record of the main table; filled by the main window's side.
     std::function<void(int row)> ShowRecord;
 
-    QLabel *lblGroups = nullptr;
-    QTreeWidget *tvGroups = nullptr;
-    QPushButton *btnMerge = nullptr, *btnSkip = nullptr, *btnClose = nullptr;
+    TPart<QLabel> lblGroups{this};
+    TPart<QTreeWidget> tvGroups{this};
+    TPart<QPushButton> btnMerge{this}, btnSkip{this}, btnClose{this};
 
     void MergeClick();
     void SkipClick();

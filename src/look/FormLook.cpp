@@ -4,6 +4,8 @@
 #include "platform/SystemInfo.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenuBar>
 #include <QPalette>
 #include <QWidget>
 
@@ -127,6 +129,23 @@ void ApplyFormLook(QWidget *form)
     }
     form->setPalette(palette);
     form->setAutoFillBackground(true);
+}
+
+int FormMenuBarHeight()
+{
+    // Measured once for each application object, on a bar of its own.
+    const char *const property = "varnelFormMenuBarHeight";
+    const QVariant known = qApp ? qApp->property(property) : QVariant();
+    if (known.isValid())
+        return known.toInt();
+    QWidget form;
+    ApplyFormLook(&form);
+    QMenuBar bar(&form);
+    bar.addMenu(QStringLiteral("Правка"));
+    const int height = bar.sizeHint().height();
+    if (qApp)
+        qApp->setProperty(property, height);
+    return height;
 }
 
 void CentreOnScreen(QWidget *form)

@@ -82,7 +82,7 @@ TExportForm::TExportForm(TExportKind kind, QWidget *parent)
     cbCol2->move(14, 46);
     cbCol3->move(130, 22);
     cbCol4->move(130, 46);
-    for (QCheckBox *box : {cbCol1, cbCol2, cbCol3, cbCol4})
+    for (QCheckBox *box : {cbCol1.get(), cbCol2.get(), cbCol3.get(), cbCol4.get()})
         connect(box, &QCheckBox::clicked, this, &TExportForm::cbColClick);
     cbSelectAll = new QCheckBox(QStringLiteral("Выбрать все"), ColsGroupBox);
     cbSelectAll->setObjectName(QStringLiteral("cbSelectAll"));
@@ -172,7 +172,7 @@ void TExportForm::cbSelectAllClick()
     // Unchecking it leaves the columns as they are.
     if (!cbSelectAll->isChecked())
         return;
-    for (QCheckBox *box : {cbCol1, cbCol2, cbCol3, cbCol4})
+    for (QCheckBox *box : {cbCol1.get(), cbCol2.get(), cbCol3.get(), cbCol4.get()})
         box->setChecked(true);
 }
 
@@ -249,7 +249,7 @@ void TExportForm::btnCancelClick()
     ExportFile->clear();
     m_confirmed.clear();
     TargetChanged();
-    for (QCheckBox *box : {cbSelectAll, cbCol1, cbCol2, cbCol3, cbCol4})
+    for (QCheckBox *box : {cbSelectAll.get(), cbCol1.get(), cbCol2.get(), cbCol3.get(), cbCol4.get()})
         box->setChecked(true);
     ResetOwnControls();
     close();
