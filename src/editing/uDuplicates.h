@@ -39,6 +39,9 @@ public:
     // The group of the current item; -1 when there is none.
     int CurrentGroup() const;
 
+protected:
+    void BuildParts() override;
+
 private:
     void Refresh();
     void UpdateButtons();

@@ -47,7 +47,12 @@ TExportForm::TExportForm(TExportKind kind, QWidget *parent)
     setObjectName(QLatin1String(m_kind.ObjectName));
     setWindowTitle(m_kind.Caption);
     GreyDisabledText(this);
+    SetOwnAreaHeight(0);
+    CentreOnScreen(this);
+}
 
+void TExportForm::BuildParts()
+{
     Picture = new QLabel(this);
     Picture->setObjectName(QStringLiteral("Picture"));
     Picture->setPixmap(OfficePicture(m_kind.Picture));
@@ -106,8 +111,8 @@ TExportForm::TExportForm(TExportKind kind, QWidget *parent)
     SetHint(btnCancel, QStringLiteral("Закрыть"));
     connect(btnCancel, &QPushButton::clicked, this, &TExportForm::btnCancelClick);
 
-    SetOwnAreaHeight(0);
-    CentreOnScreen(this);
+    LayOut();
+    BuildOwnControls();
 }
 
 QCheckBox *TExportForm::ColumnBox(const char *name, const QString &caption)
@@ -130,7 +135,8 @@ void TExportForm::SetOwnAreaHeight(int height)
     } else {
         setFixedSize(StartWidth, clientHeight);
     }
-    LayOut();
+    if (PartsBuilt())
+        LayOut();
 }
 
 void TExportForm::LayOut()

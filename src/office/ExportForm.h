@@ -72,6 +72,9 @@ protected:
     // an area this high.
     QWidget *OwnArea() const { return m_ownArea; }
     void SetOwnAreaHeight(int height);
+    // Makes the dialog's own controls in OwnArea, laid out already.
+    virtual void BuildOwnControls() {}
+    void BuildParts() override;
 
     // The question before an existing file is replaced; true: replace it.
     virtual bool AskOverwrite(const QString &fileName);

@@ -65,6 +65,7 @@ public:
     QString OpenDialogFilter() const { return OpenFileFilter(m_kind.AllTypes, m_kind.Types); }
 
 protected:
+    void BuildParts() override;
     TImportForm(TImportKind kind, QWidget *parent);
 
 private:

@@ -95,6 +95,9 @@ public:
     // The titles of row 0.
     static const std::array<QString, TableColumns> Titles;
 
+protected:
+    void BuildParts() override;
+
 private:
     struct SortItems {
         QMenu *direction = nullptr;

@@ -78,14 +78,20 @@ public:
     static QString OpenDialogTitle();  // "Открыть файл для автозагрузки"
     static QString OpenDialogFilter(); // record files, all files
 
+protected:
+    void BuildParts() override;
+
 private:
     void FormCreate();
+    // The controls as the settings read at creation set them.
+    void ShowLoadedSettings();
     TSettings SettingsFromControls(bool *labelOk) const;
 
     TSettingsActions m_actions;
     std::unique_ptr<TOffice2003Menu> m_painter;
     QString m_autoLoadName;
     QFont m_printFont;
+    TSettings m_loaded;
 };
 
 // The settings dialog, once created; nullptr before and after.

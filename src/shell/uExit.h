@@ -26,6 +26,9 @@ public:
 
     void OkButClick();
 
+protected:
+    void BuildParts() override;
+
 private:
     TPart<QButtonGroup> m_items{this};
 };

@@ -42,6 +42,7 @@ public:
     TPart<QPushButton> btnOK{this};
 
 protected:
+    void BuildParts() override;
     void FormShow() override;
 };
 
