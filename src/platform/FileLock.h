@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// A lock that one process holds on a file of a fixed name: the system's
+// lock on an open file (flock), exclusive and not waited for. It ends with
+// the process however the process ends, so a copy that crashed leaves no
+// lock behind; nothing is written to the file, so taking the lock costs no
+// write to disk. Qt's own lock files take the same lock on their file, so a
+// QLockFile holding the name is seen as well.
+class FileLock
+{
+public:
+    explicit FileLock(QString path);
+    ~FileLock(); // unlocks
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Takes the lock when nobody holds it; true when this object holds it.
+    bool tryLock();
+    bool isLocked() const { return m_fd >= 0; }
+    // Gives the lock up and removes the file.
+    void unlock();
+
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
