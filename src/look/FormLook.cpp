@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QApplication>
+#include <QFile>
 #include <QMenuBar>
 #include <QPalette>
 #include <QWidget>
@@ -61,7 +62,9 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
+    // Before it is read, an image is there when its resource is: windows
+    // ask when they are given their icon.
+    bool isNull() override { return m_read ? m_icon.isNull() : !QFile::exists(m_path); }
     QString key() const override { return QStringLiteral("VarnelResource"); }
     QIconEngine *clone() const override
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/LazyParts.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,9 @@ class QToolBar;
 class QToolButton;
 class StringGridView;
 
-// The main window: the record table and every command of the program.
-class TMainForm : public QMainWindow
+// The main window: the record table and every command of the program. Its
+// one hidden part, Memo1, is made when first reached.
+class TMainForm : public QMainWindow, public TLazyParts
 {
     Q_OBJECT
 public:
@@ -74,7 +77,7 @@ public:
     QLineEdit *edFilter = nullptr;
     QStatusBar *StatusBar = nullptr;
     QLabel *lblShown = nullptr; // "Показано N из M" while a filter is on
-    QPlainTextEdit *Memo1 = nullptr; // hidden; takes the print font of the settings
+    TPart<QPlainTextEdit> Memo1{this}; // hidden; takes the print font of the settings
 
     // ---- where the other windows plug in ----
     // CreateForms (Forms.cpp) fills these hooks as it creates the windows
@@ -135,6 +138,7 @@ public:
     QString StatusText() const;
 
 protected:
+    void BuildParts() override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
