@@ -5,9 +5,10 @@
 // A lock that one process holds on a file of a fixed name: the system's
 // lock on an open file (flock), exclusive and not waited for. It ends with
 // the process however the process ends, so a copy that crashed leaves no
-// lock behind; nothing is written to the file, so taking the lock costs no
-// write to disk. Qt's own lock files take the same lock on their file, so a
-// QLockFile holding the name is seen as well.
+// lock behind, and taking it waits for no write to disk. The file names its
+// holder as Qt's lock files do (process, program, machine), and Qt's lock
+// files take the same system lock, so either sees the other. A file that
+// names another machine (a folder shared over a network) is left to it.
 class FileLock
 {
 public:

@@ -3,7 +3,9 @@
 // process however the process ends.
 #include "platform/FileLock.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QSysInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -106,6 +108,32 @@ TEST_F(FileLockTest, AQtLockFileOfALiveProcessHoldsIt)
     EXPECT_FALSE(lock.tryLock());
     holder.kill();
     EXPECT_TRUE(lock.tryLock());
+}
+
+TEST_F(FileLockTest, TheFileNamesItsHolderAsQtLockFilesDo)
+{
+    FileLock lock(path());
+    ASSERT_TRUE(lock.tryLock());
+    QLockFile qtLock(path());
+    qint64 pid = 0;
+    QString application, machine;
+    ASSERT_TRUE(qtLock.getLockInfo(&pid, &machine, &application));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(machine, QSysInfo::machineHostName());
+    EXPECT_EQ(application, QCoreApplication::applicationName());
+    EXPECT_FALSE(qtLock.tryLock(0));
+}
+
+TEST_F(FileLockTest, AFileOfACopyOnAnotherMachineIsLeftToIt)
+{
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("4242\nVarnel\nsome-other-machine-" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    FileLock lock(path());
+    EXPECT_FALSE(lock.tryLock());
+    EXPECT_TRUE(QFile::exists(path()));
 }
 
 TEST_F(FileLockTest, AFolderThatCannotHoldTheFileRefuses)
