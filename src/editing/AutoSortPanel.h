@@ -23,7 +23,10 @@ public:
     static constexpr int PanelHeight = 62;
 
     // The controls are parts of Form, made with its parts.
-    explicit TAutoSortPanel(TLazyParts *form) : More(form), Bevel1(form), Panel1(form), Sorting(form), SortList(form), DirectionList(form) {}
+    explicit TAutoSortPanel(TLazyParts *form)
+        : More(form), Bevel1(form), Panel1(form), Sorting(form), SortList(form), DirectionList(form)
+    {
+    }
 
     // Makes the controls on Form: More at MoreAt (hint MoreHint), the
     // separator line at PanelTop - 6 and the panel at PanelTop, both Width

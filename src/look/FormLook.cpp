@@ -4,13 +4,13 @@
 #include "platform/SystemInfo.h"
 
 #include <QAction>
-#include <QIconEngine>
-#include <QImageReader>
-#include <QPixmap>
 #include <QApplication>
 #include <QFile>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "look/LazyParts.h"
-
 #include "modules/DocbridgeConverters.h"
 
 #include <QWidget>
