@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QMenuBar>
@@ -13,7 +14,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 // The program's images live in the core library's resources; a static
 // library needs them registered by name.
@@ -28,38 +28,23 @@ static void InitVarnelResources()
 
 namespace {
 
-// The images of ImageList1 are squares of this many pixels.
-constexpr int ImageSize = 16;
+constexpr std::array<const char *, ImageCount> ImageFiles = {
+    "new", "open", "save", "saveas", "fileprops", "exit", "find", "sort-incr", "sort-decr", "sort",
+    "word", "excel", "text", "html", "import", "print", "print-record", "clear", "add", "edit",
+    "delete", "cut", "copy", "paste", "buffer", "view", "down", "up", "settings", "tools", "help",
+    "about", "undo", "redo"};
 
 const char *const HintProperty = "varnelHint";
 
-// A PNG of the program's resources, read by the PNG reader alone, so that
-// no image plugin is loaded to be asked whether it reads the file.
-QImage ReadResourcePng(const QString &path)
-{
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image;
-    reader.read(&image);
-    return image;
-}
-
-// The 16 x 16 images of ImageList1, one below the other in the order of
-// TImageIndex, in one file (see icons/README): read once, as one image.
-const QImage &ImageStrip()
-{
-    static const QImage strip = ReadResourcePng(QStringLiteral(":/icons/strip.png"));
-    return strip;
-}
-
-// One of the program's images, read the first time it is drawn or asked
-// about: most menu images are never drawn in a run, and the windows' own
-// images only where the window system shows them. The images are part of
-// the program, so an image not read yet is there.
-class LazyIconEngine : public QIconEngine
+// One of the program's images, read from the resources the first time it is
+// drawn or asked about: most menu images are never drawn in a run, and the
+// windows' own images only where the window system shows them. It is read
+// as PNG alone, so that no image plugin is loaded to be asked whether it
+// reads the file.
+class ResourceIconEngine : public QIconEngine
 {
 public:
-    explicit LazyIconEngine(std::function<QImage()> read) : m_read(std::move(read)) {}
+    explicit ResourceIconEngine(QString path) : m_path(std::move(path)) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -77,32 +62,38 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return m_read ? false : m_icon.isNull(); }
-    QString key() const override { return QStringLiteral("VarnelImage"); }
+    // Before it is read, an image is there when its resource is: windows
+    // ask when they are given their icon.
+    bool isNull() override { return m_read ? m_icon.isNull() : !QFile::exists(m_path); }
+    QString key() const override { return QStringLiteral("VarnelResource"); }
     QIconEngine *clone() const override
     {
-        auto *copy = new LazyIconEngine(m_read);
+        auto *copy = new ResourceIconEngine(m_path);
         copy->m_icon = m_icon;
+        copy->m_read = m_read;
         return copy;
     }
 
 private:
     const QIcon &icon()
     {
-        if (m_read) {
-            const QImage image = m_read();
-            m_read = nullptr;
-            if (!image.isNull())
-                m_icon = QIcon(QPixmap::fromImage(image));
+        if (!m_read) {
+            m_read = true;
+            QImageReader reader(m_path, "png");
+            reader.setAutoDetectImageFormat(false);
+            QImage image;
+            if (reader.read(&image))
+                m_icon = QIcon(QPixmap::fromImage(std::move(image)));
         }
         return m_icon;
     }
 
-    std::function<QImage()> m_read;
+    QString m_path;
     QIcon m_icon;
+    bool m_read = false;
 };
 
-QIcon LazyIcon(std::function<QImage()> read) { return QIcon(new LazyIconEngine(std::move(read))); }
+QIcon ResourceIcon(const QString &path) { return QIcon(new ResourceIconEngine(path)); }
 
 void storeHint(QObject *object, const QString &hint, bool whole)
 {
@@ -121,7 +112,7 @@ QIcon ImageList1(int index)
         return QIcon();
     if (!made[index]) {
         made[index] = true;
-        images[index] = LazyIcon([index] { return ImageStrip().copy(0, ImageSize * index, ImageSize, ImageSize); });
+        images[index] = ResourceIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ImageFiles[index])));
     }
     return images[index];
 }
@@ -129,7 +120,7 @@ QIcon ImageList1(int index)
 QIcon ApplicationIcon()
 {
     InitVarnelResources();
-    static QIcon icon = LazyIcon([] { return ReadResourcePng(QStringLiteral(":/icons/varnel.png")); });
+    static QIcon icon = ResourceIcon(QStringLiteral(":/icons/varnel.png"));
     return icon;
 }
 

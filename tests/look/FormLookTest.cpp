@@ -111,9 +111,9 @@ TEST(FormDialogRules, AWindowOverTheDialogRunsNoStep)
 
 } // namespace
 
-// Every image of the menus and tool bars is the single image of its name,
-// pixel for pixel, and a disabled one is greyed as Qt greys it.
-TEST(FormLookImages, EachImageIsItsSingleImage)
+// Every image of the menus and tool bars is the image of its file, in every
+// mode Qt draws it in, though it is read only when first drawn.
+TEST(FormLookImages, EachImageIsTheImageOfItsFile)
 {
     const char *const names[ImageCount] = {
         "new", "open", "save", "saveas", "fileprops", "exit", "find", "sort-incr", "sort-decr", "sort",
