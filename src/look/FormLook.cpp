@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QMenuBar>
@@ -62,9 +61,7 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    // Before it is read, an image is there when its resource is: windows
-    // ask when they are given their icon.
-    bool isNull() override { return m_read ? m_icon.isNull() : !QFile::exists(m_path); }
+    bool isNull() override { return icon().isNull(); }
     QString key() const override { return QStringLiteral("VarnelResource"); }
     QIconEngine *clone() const override
     {

@@ -139,6 +139,10 @@ TMainForm::TMainForm(QWidget *parent)
             ClearFilter();
     });
 
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
+
     // The window's own pop-up menu belongs to every spot the table leaves free.
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -167,16 +171,8 @@ TMainForm::TMainForm(QWidget *parent)
     FormCreate();
 }
 
-void TMainForm::BuildParts()
-{
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->hide();
-}
-
 TMainForm::~TMainForm()
 {
-    StopBuilding();
     // The window's size, place and column widths for the next run.
     WindowLayout::save(this, Table());
     // Stop accepting dropped files.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "look/LazyParts.h"
-
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -20,9 +18,8 @@ class QToolBar;
 class QToolButton;
 class StringGridView;
 
-// The main window: the record table and every command of the program. Its
-// one hidden part, Memo1, is made when first reached.
-class TMainForm : public QMainWindow, public TLazyParts
+// The main window: the record table and every command of the program.
+class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -77,7 +74,7 @@ public:
     QLineEdit *edFilter = nullptr;
     QStatusBar *StatusBar = nullptr;
     QLabel *lblShown = nullptr; // "Показано N из M" while a filter is on
-    TPart<QPlainTextEdit> Memo1{this}; // hidden; takes the print font of the settings
+    QPlainTextEdit *Memo1 = nullptr; // hidden; takes the print font of the settings
 
     // ---- where the other windows plug in ----
     // CreateForms (Forms.cpp) fills these hooks as it creates the windows
@@ -138,7 +135,6 @@ public:
     QString StatusText() const;
 
 protected:
-    void BuildParts() override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
