@@ -34,6 +34,11 @@ TBufferEditForm::TBufferEditForm(QWidget *parent)
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setFixedSize(369, 233);
     SetHint(this, QStringLiteral("Редактирование записи в буфере обмена"));
+    CentreOnScreen(this);
+}
+
+void TBufferEditForm::BuildParts()
+{
 
     gbChange = new TXPGroupBox(this);
     gbChange->setObjectName(QStringLiteral("gbChange"));
@@ -44,8 +49,8 @@ TBufferEditForm::TBufferEditForm(QWidget *parent)
 
     struct Field {
         const char *name;
-        QLineEdit **edit;
-        QLabel **label;
+        TPart<QLineEdit> *edit;
+        TPart<QLabel> *label;
         QString caption, hint;
         int top;
     };
@@ -84,14 +89,12 @@ TBufferEditForm::TBufferEditForm(QWidget *parent)
     SetHint(btnCancel, QStringLiteral("Отменить редактирование записи"));
     // Neither is the window's default button; Enter on a focused one does
     // not press it either.
-    for (QPushButton *button : {btnOK, btnCancel}) {
+    for (QPushButton *button : {btnOK.get(), btnCancel.get()}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
     connect(btnOK, &QPushButton::clicked, this, &TBufferEditForm::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TBufferEditForm::btnCancelClick);
-
-    CentreOnScreen(this);
 }
 
 TBufferEditForm::~TBufferEditForm()
@@ -130,7 +133,7 @@ void TBufferEditForm::btnOKClick()
 
 void TBufferEditForm::btnCancelClick()
 {
-    for (QLineEdit *edit : {leFIO, leAddress, leTel, leNote})
+    for (QLineEdit *edit : {leFIO.get(), leAddress.get(), leTel.get(), leNote.get()})
         edit->clear();
     hide();
 }

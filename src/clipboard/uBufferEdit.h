@@ -30,12 +30,13 @@ public:
     void btnOKClick();
     void btnCancelClick();
 
-    TXPGroupBox *gbChange = nullptr;
-    QLineEdit *leFIO = nullptr, *leAddress = nullptr, *leTel = nullptr, *leNote = nullptr;
-    QLabel *lblFIO = nullptr, *lblAddress = nullptr, *lblTel = nullptr, *lblNote = nullptr;
-    QPushButton *btnOK = nullptr, *btnCancel = nullptr;
+    TPart<TXPGroupBox> gbChange{this};
+    TPart<QLineEdit> leFIO{this}, leAddress{this}, leTel{this}, leNote{this};
+    TPart<QLabel> lblFIO{this}, lblAddress{this}, lblTel{this}, lblNote{this};
+    TPart<QPushButton> btnOK{this}, btnCancel{this};
 
 protected:
+    void BuildParts() override;
     void keyPressEvent(QKeyEvent *event) override;
 };
 

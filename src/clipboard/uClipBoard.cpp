@@ -51,6 +51,23 @@ TClipboardForm::TClipboardForm(QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Буфер обмена (0 из 32)"));
 
+    // The designed size until the window is docked.
+    setFixedSize(ClientWidth, 706);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+            if (isVisible())
+                Dock();
+        });
+    }
+
+    // The store may hold cells already: show them.
+    SetBufferView(this);
+    ShowBuffer();
+}
+
+void TClipboardForm::BuildParts()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -119,24 +136,12 @@ TClipboardForm::TClipboardForm(QWidget *parent)
     gaugePalette.setColor(QPalette::WindowText, Qt::black);
     gBufferIndicator->setPalette(gaugePalette);
     SetHint(gBufferIndicator, QStringLiteral("Индикатор загруженности буфера обмена"));
-
-    // The designed size until the window is docked.
-    setFixedSize(ClientWidth, 706);
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
-            if (isVisible())
-                Dock();
-        });
-    }
-
-    // The store may hold cells already: show them.
-    SetBufferView(this);
     ShowBuffer();
 }
 
 TClipboardForm::~TClipboardForm()
 {
+    StopBuilding();
     if (ClipboardForm == this) {
         SetBufferView(nullptr);
         ClipboardForm = nullptr;
@@ -194,15 +199,18 @@ void TClipboardForm::moveEvent(QMoveEvent *event)
 void TClipboardForm::ShowBuffer()
 {
     const int used = BufferCount();
-    gBufferIndicator->SetProgress(used);
     setWindowTitle(QStringLiteral("Буфер обмена (") + QString::number(used) + QStringLiteral(" из 32)"));
+    // The gauge and the cells follow once they are made.
+    if (!PartsBuilt())
+        return;
+    gBufferIndicator->SetProgress(used);
     for (int i = 1; i <= BufferCells; ++i)
         ClipBoardButtons->SetCaption(i - 1, i <= used ? BufferCellText(i) : EmptyCell);
 }
 
 void TClipboardForm::SetCellActions(bool Enabled)
 {
-    for (QPushButton *button : {btnBuffer, btnDelete, btnCopy, btnEdit, btnInsert})
+    for (QPushButton *button : {btnBuffer.get(), btnDelete.get(), btnCopy.get(), btnEdit.get(), btnInsert.get()})
         button->setEnabled(Enabled);
 }
 

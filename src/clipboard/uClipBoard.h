@@ -55,15 +55,15 @@ public:
     // work area (SystemInfo::workArea).
     void Dock();
 
-    QScrollArea *CellScroller = nullptr;
-    TButtonGroup *ClipBoardButtons = nullptr;
-    QWidget *Panel = nullptr;
-    TGauge *gBufferIndicator = nullptr;
-    TXPGroupBox *ActionGroupBox = nullptr;
-    QPushButton *btnBuffer = nullptr, *btnDelete = nullptr, *btnCopy = nullptr, *btnEdit = nullptr,
-                *btnInsert = nullptr, *btnClear = nullptr;
+    TPart<QScrollArea> CellScroller{this};
+    TPart<TButtonGroup> ClipBoardButtons{this};
+    TPart<QWidget> Panel{this};
+    TPart<TGauge> gBufferIndicator{this};
+    TPart<TXPGroupBox> ActionGroupBox{this};
+    TPart<QPushButton> btnBuffer{this}, btnDelete{this}, btnCopy{this}, btnEdit{this}, btnInsert{this}, btnClear{this};
 
 protected:
+    void BuildParts() override;
     void FormShow() override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/LazyParts.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -20,6 +22,12 @@ class TAutoSortPanel
 public:
     static constexpr int PanelHeight = 62;
 
+    // The controls are parts of Form, made with its parts.
+    explicit TAutoSortPanel(TLazyParts *form)
+        : More(form), Bevel1(form), Panel1(form), Sorting(form), SortList(form), DirectionList(form)
+    {
+    }
+
     // Makes the controls on Form: More at MoreAt (hint MoreHint), the
     // separator line at PanelTop - 6 and the panel at PanelTop, both Width
     // wide from x 8.
@@ -30,10 +38,10 @@ public:
     // ApplyAutoSort with these controls.
     void Apply() const;
 
-    QPushButton *More = nullptr;
-    QFrame *Bevel1 = nullptr;
-    TXPPanel *Panel1 = nullptr;
-    QCheckBox *Sorting = nullptr;
-    QComboBox *SortList = nullptr;
-    QComboBox *DirectionList = nullptr;
+    TPart<QPushButton> More;
+    TPart<QFrame> Bevel1;
+    TPart<TXPPanel> Panel1;
+    TPart<QCheckBox> Sorting;
+    TPart<QComboBox> SortList;
+    TPart<QComboBox> DirectionList;
 };

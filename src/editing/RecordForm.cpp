@@ -16,10 +16,18 @@
 
 TRecordForm::TRecordForm(const char *name, const Captions &captions, QWidget *parent)
     : TFormDialog(parent)
+    , m_captions(captions)
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(captions.window);
+    // Room for the panel whether or not it is shown.
+    setFixedSize(350, FormMenuBarHeight() + 174 + TAutoSortPanel::PanelHeight + 8);
+    EnableDialogDrag(this);
+}
 
+void TRecordForm::BuildParts()
+{
+    const Captions &captions = m_captions;
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     N1 = MainMenu1->addMenu(QStringLiteral("Правка"));
@@ -35,7 +43,7 @@ TRecordForm::TRecordForm(const char *name, const Captions &captions, QWidget *pa
     const int top = MainMenu1->sizeHint().height();
 
     // The four labelled edits, titled with the column titles.
-    QLineEdit **edits[4] = {&Col1Edit, &Col2Edit, &Col3Edit, &Col4Edit};
+    TPart<QLineEdit> *edits[4] = {&Col1Edit, &Col2Edit, &Col3Edit, &Col4Edit};
     for (int i = 0; i < 4; ++i) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Col%1Edit").arg(i + 1));
@@ -68,12 +76,11 @@ TRecordForm::TRecordForm(const char *name, const Captions &captions, QWidget *pa
     setTabOrder(Exit, AutoSort.More);
 
     m_painter = AttachFormMenuBar(this, MainMenu1, {u"Правка"});
-
-    EnableDialogDrag(this);
 }
 
 TRecordForm::~TRecordForm()
 {
+    StopBuilding();
     // The menus go before their painter.
     delete MainMenu1;
     MainMenu1 = nullptr;

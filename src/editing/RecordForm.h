@@ -30,13 +30,13 @@ public:
     QStringList Texts() const;
     void SetTexts(const QStringList &texts);
 
-    QMenuBar *MainMenu1 = nullptr;
-    QMenu *N1 = nullptr;     // "Правка"
-    QAction *N2 = nullptr;   // the command item
-    QAction *N3 = nullptr;   // "Выход"
-    QLineEdit *Col1Edit = nullptr, *Col2Edit = nullptr, *Col3Edit = nullptr, *Col4Edit = nullptr;
-    QPushButton *Exit = nullptr;
-    TAutoSortPanel AutoSort;
+    TPart<QMenuBar> MainMenu1{this};
+    TPart<QMenu> N1{this};     // "Правка"
+    TPart<QAction> N2{this};   // the command item
+    TPart<QAction> N3{this};   // "Выход"
+    TPart<QLineEdit> Col1Edit{this}, Col2Edit{this}, Col3Edit{this}, Col4Edit{this};
+    TPart<QPushButton> Exit{this};
+    TAutoSortPanel AutoSort{this};
 
     virtual void ExitClick() = 0;
     virtual void N3Click() = 0;
@@ -50,9 +50,11 @@ protected:
 
     void ClearEdits();
     void FocusFirstEdit();
+    void BuildParts() override;
 
 private:
-    QLineEdit *m_edits[4] = {};
-    QLabel *m_labels[4] = {};
+    const Captions m_captions;
+    TPart<QLineEdit> m_edits[4]{this, this, this, this};
+    TPart<QLabel> m_labels[4]{this, this, this, this};
     std::unique_ptr<TOffice2003Menu> m_painter;
 };

@@ -38,7 +38,13 @@ TDelForm::TDelForm(QWidget *parent)
     DelForm = this;
     setObjectName(QStringLiteral("DelForm"));
     setWindowTitle(Caption);
+    setFixedSize(360, FormMenuBarHeight() + 146 + TAutoSortPanel::PanelHeight + 8);
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
 
+void TDelForm::BuildParts()
+{
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     N1 = MainMenu1->addMenu(QStringLiteral("Правка"));
@@ -107,13 +113,11 @@ TDelForm::TDelForm(QWidget *parent)
 
     // The scroll position 1, which the range 0 to 0 holds at 0.
     Scroll->setValue(1);
-
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
 }
 
 TDelForm::~TDelForm()
 {
+    StopBuilding();
     // The menus go before their painter.
     delete MainMenu1;
     MainMenu1 = nullptr;

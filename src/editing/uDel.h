@@ -31,18 +31,18 @@ public:
     // caller before opening.
     int SelectedRow = 0;
 
-    QMenuBar *MainMenu1 = nullptr;
-    QMenu *N1 = nullptr;    // "Правка"
-    QAction *N2 = nullptr;  // "Удалить"
-    QAction *N3 = nullptr;  // "Выход"
-    QLabel *NumberLabel = nullptr;
-    QLineEdit *Number = nullptr;
-    QPushButton *Exit = nullptr;
-    QScrollBar *Scroll = nullptr;
-    QPlainTextEdit *PreView = nullptr;
-    TXPLabel *XPLabel1 = nullptr;
-    TXPLabel *XPLabel2 = nullptr;
-    TAutoSortPanel AutoSort;
+    TPart<QMenuBar> MainMenu1{this};
+    TPart<QMenu> N1{this};    // "Правка"
+    TPart<QAction> N2{this};  // "Удалить"
+    TPart<QAction> N3{this};  // "Выход"
+    TPart<QLabel> NumberLabel{this};
+    TPart<QLineEdit> Number{this};
+    TPart<QPushButton> Exit{this};
+    TPart<QScrollBar> Scroll{this};
+    TPart<QPlainTextEdit> PreView{this};
+    TPart<TXPLabel> XPLabel1{this};
+    TPart<TXPLabel> XPLabel2{this};
+    TAutoSortPanel AutoSort{this};
 
     void ExitClick();
     void N3Click();
@@ -50,6 +50,7 @@ public:
     void NumberChange();
 
 protected:
+    void BuildParts() override;
     void FormShow() override;
     void FormClose() override;
 

@@ -35,7 +35,13 @@ TDuplicatesForm::TDuplicatesForm(QWidget *parent)
     DuplicatesForm = this;
     setObjectName(QStringLiteral("DuplicatesForm"));
     setWindowTitle(Caption);
+    setFixedSize(720, 440);
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
 
+void TDuplicatesForm::BuildParts()
+{
     lblGroups = new QLabel(this);
     lblGroups->setObjectName(QStringLiteral("lblGroups"));
 
@@ -85,14 +91,11 @@ TDuplicatesForm::TDuplicatesForm(QWidget *parent)
     column->addWidget(lblGroups);
     column->addWidget(tvGroups, 1);
     column->addLayout(buttons);
-
-    setFixedSize(720, 440);
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
 }
 
 TDuplicatesForm::~TDuplicatesForm()
 {
+    StopBuilding();
     if (DuplicatesForm == this)
         DuplicatesForm = nullptr;
 }

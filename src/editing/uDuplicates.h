@@ -28,9 +28,9 @@ public:
     // Selects a record of the main table; filled by the main window's side.
     std::function<void(int row)> ShowRecord;
 
-    QLabel *lblGroups = nullptr;
-    QTreeWidget *tvGroups = nullptr;
-    QPushButton *btnMerge = nullptr, *btnSkip = nullptr, *btnClose = nullptr;
+    TPart<QLabel> lblGroups{this};
+    TPart<QTreeWidget> tvGroups{this};
+    TPart<QPushButton> btnMerge{this}, btnSkip{this}, btnClose{this};
 
     void MergeClick();
     void SkipClick();
@@ -38,6 +38,9 @@ public:
     const QList<DuplicateGroup> &Groups() const { return m_groups; }
     // The group of the current item; -1 when there is none.
     int CurrentGroup() const;
+
+protected:
+    void BuildParts() override;
 
 private:
     void Refresh();

@@ -43,11 +43,17 @@ TLookForm::TLookForm(QWidget *parent)
     setObjectName(QStringLiteral("LookForm"));
     setWindowTitle(QStringLiteral("Просмотр записи"));
     setFixedSize(505, 265);
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
+
+void TLookForm::BuildParts()
+{
 
     const QString titles[4] = {QStringLiteral("ФИО:"), QStringLiteral("Адрес:"), QStringLiteral("Телефон:"),
                                QStringLiteral("Примечание:")};
     const char *valueNames[4] = {"xplFIO", "xplAdress", "xplTel", "xplNote"};
-    TXPLabel **values[4] = {&xplFIO, &xplAdress, &xplTel, &xplNote};
+    TPart<TXPLabel> *values[4] = {&xplFIO, &xplAdress, &xplTel, &xplNote};
     for (int i = 0; i < 4; ++i) {
         auto *panel = new TXPPanel(this);
         panel->setObjectName(QStringLiteral("XPPanel%1").arg(i + 1));
@@ -104,13 +110,11 @@ TLookForm::TLookForm(QWidget *parent)
     connect(btnBack, &QPushButton::clicked, this, &TLookForm::btnBackClick);
     connect(btnForward, &QPushButton::clicked, this, &TLookForm::btnForwardClick);
     connect(btnExit, &QPushButton::clicked, this, &TLookForm::btnExitClick);
-
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
 }
 
 TLookForm::~TLookForm()
 {
+    StopBuilding();
     if (LookForm == this)
         LookForm = nullptr;
 }
@@ -151,7 +155,7 @@ void TLookForm::FormActivate()
 {
     LastRow = Table().rowCount() - 2;
     const bool records = Table().rowCount() != 2;
-    for (QPushButton *button : {btnBack, btnForward, btnChangeRecord, btnDeleteRecord})
+    for (QPushButton *button : {btnBack.get(), btnForward.get(), btnChangeRecord.get(), btnDeleteRecord.get()})
         button->setEnabled(records);
     btnExit->setEnabled(true);
 }

@@ -39,14 +39,14 @@ public:
     void btnDeleteRecordClick();
     void btnExitClick();
 
-    TXPPanel *XPPanels[4] = {};
-    TXPLabel *XPLabels[4] = {};
-    TXPLabel *xplFIO = nullptr, *xplAdress = nullptr, *xplTel = nullptr, *xplNote = nullptr;
-    TXPGroupBox *XPGroupBox1 = nullptr;
-    QPushButton *btnChangeRecord = nullptr, *btnDeleteRecord = nullptr, *btnBack = nullptr, *btnForward = nullptr,
-                *btnExit = nullptr;
+    TPart<TXPPanel> XPPanels[4]{this, this, this, this};
+    TPart<TXPLabel> XPLabels[4]{this, this, this, this};
+    TPart<TXPLabel> xplFIO{this}, xplAdress{this}, xplTel{this}, xplNote{this};
+    TPart<TXPGroupBox> XPGroupBox1{this};
+    TPart<QPushButton> btnChangeRecord{this}, btnDeleteRecord{this}, btnBack{this}, btnForward{this}, btnExit{this};
 
 protected:
+    void BuildParts() override;
     void FormClose() override;
     void changeEvent(QEvent *event) override;
 

@@ -12,6 +12,15 @@ TFormDialog::TFormDialog(QWidget *parent)
     setWindowIcon(ApplicationIcon());
 }
 
+TFormDialog::~TFormDialog() { StopBuilding(); }
+
+void TFormDialog::setVisible(bool visible)
+{
+    if (visible)
+        EnsureBuilt();
+    QDialog::setVisible(visible);
+}
+
 void TFormDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

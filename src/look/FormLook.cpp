@@ -4,7 +4,12 @@
 #include "platform/SystemInfo.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QMenuBar>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -30,6 +35,63 @@ constexpr std::array<const char *, ImageCount> ImageFiles = {
 
 const char *const HintProperty = "varnelHint";
 
+// One of the program's images, read from the resources the first time it is
+// drawn or asked about: most menu images are never drawn in a run, and the
+// windows' own images only where the window system shows them. It is read
+// as PNG alone, so that no image plugin is loaded to be asked whether it
+// reads the file.
+class ResourceIconEngine : public QIconEngine
+{
+public:
+    explicit ResourceIconEngine(QString path) : m_path(std::move(path)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("VarnelResource"); }
+    QIconEngine *clone() const override
+    {
+        auto *copy = new ResourceIconEngine(m_path);
+        copy->m_icon = m_icon;
+        copy->m_read = m_read;
+        return copy;
+    }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_read) {
+            m_read = true;
+            QImageReader reader(m_path, "png");
+            reader.setAutoDetectImageFormat(false);
+            QImage image;
+            if (reader.read(&image))
+                m_icon = QIcon(QPixmap::fromImage(std::move(image)));
+        }
+        return m_icon;
+    }
+
+    QString m_path;
+    QIcon m_icon;
+    bool m_read = false;
+};
+
+QIcon ResourceIcon(const QString &path) { return QIcon(new ResourceIconEngine(path)); }
+
 void storeHint(QObject *object, const QString &hint, bool whole)
 {
     object->setProperty(HintProperty, hint);
@@ -42,17 +104,20 @@ QIcon ImageList1(int index)
 {
     InitVarnelResources();
     static std::array<QIcon, ImageCount> images;
+    static std::array<bool, ImageCount> made{};
     if (index < 0 || index >= ImageCount)
         return QIcon();
-    if (images[index].isNull())
-        images[index] = QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ImageFiles[index])));
+    if (!made[index]) {
+        made[index] = true;
+        images[index] = ResourceIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ImageFiles[index])));
+    }
     return images[index];
 }
 
 QIcon ApplicationIcon()
 {
     InitVarnelResources();
-    static QIcon icon(QStringLiteral(":/icons/varnel.png"));
+    static QIcon icon = ResourceIcon(QStringLiteral(":/icons/varnel.png"));
     return icon;
 }
 
@@ -127,6 +192,23 @@ void ApplyFormLook(QWidget *form)
     }
     form->setPalette(palette);
     form->setAutoFillBackground(true);
+}
+
+int FormMenuBarHeight()
+{
+    // Measured once for each application object, on a bar of its own.
+    const char *const property = "varnelFormMenuBarHeight";
+    const QVariant known = qApp ? qApp->property(property) : QVariant();
+    if (known.isValid())
+        return known.toInt();
+    QWidget form;
+    ApplyFormLook(&form);
+    QMenuBar bar(&form);
+    bar.addMenu(QStringLiteral("Правка"));
+    const int height = bar.sizeHint().height();
+    if (qApp)
+        qApp->setProperty(property, height);
+    return height;
 }
 
 void CentreOnScreen(QWidget *form)

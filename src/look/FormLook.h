@@ -48,5 +48,8 @@ void ApplyFormLook(QWidget *form);
 QFont FormFont();
 QColor MoneyGreen();
 QColor FormTextColour();
+// The height of a form's menu bar in the common look, as the bar asks for
+// it: a form sizes itself with it before it makes its menu bar.
+int FormMenuBarHeight();
 // Moves the form to the middle of the screen.
 void CentreOnScreen(QWidget *form);

@@ -47,7 +47,12 @@ TExportForm::TExportForm(TExportKind kind, QWidget *parent)
     setObjectName(QLatin1String(m_kind.ObjectName));
     setWindowTitle(m_kind.Caption);
     GreyDisabledText(this);
+    SetOwnAreaHeight(0);
+    CentreOnScreen(this);
+}
 
+void TExportForm::BuildParts()
+{
     Picture = new QLabel(this);
     Picture->setObjectName(QStringLiteral("Picture"));
     Picture->setPixmap(OfficePicture(m_kind.Picture));
@@ -82,7 +87,7 @@ TExportForm::TExportForm(TExportKind kind, QWidget *parent)
     cbCol2->move(14, 46);
     cbCol3->move(130, 22);
     cbCol4->move(130, 46);
-    for (QCheckBox *box : {cbCol1, cbCol2, cbCol3, cbCol4})
+    for (QCheckBox *box : {cbCol1.get(), cbCol2.get(), cbCol3.get(), cbCol4.get()})
         connect(box, &QCheckBox::clicked, this, &TExportForm::cbColClick);
     cbSelectAll = new QCheckBox(QStringLiteral("Выбрать все"), ColsGroupBox);
     cbSelectAll->setObjectName(QStringLiteral("cbSelectAll"));
@@ -106,8 +111,8 @@ TExportForm::TExportForm(TExportKind kind, QWidget *parent)
     SetHint(btnCancel, QStringLiteral("Закрыть"));
     connect(btnCancel, &QPushButton::clicked, this, &TExportForm::btnCancelClick);
 
-    SetOwnAreaHeight(0);
-    CentreOnScreen(this);
+    LayOut();
+    BuildOwnControls();
 }
 
 QCheckBox *TExportForm::ColumnBox(const char *name, const QString &caption)
@@ -130,7 +135,8 @@ void TExportForm::SetOwnAreaHeight(int height)
     } else {
         setFixedSize(StartWidth, clientHeight);
     }
-    LayOut();
+    if (PartsBuilt())
+        LayOut();
 }
 
 void TExportForm::LayOut()
@@ -172,7 +178,7 @@ void TExportForm::cbSelectAllClick()
     // Unchecking it leaves the columns as they are.
     if (!cbSelectAll->isChecked())
         return;
-    for (QCheckBox *box : {cbCol1, cbCol2, cbCol3, cbCol4})
+    for (QCheckBox *box : {cbCol1.get(), cbCol2.get(), cbCol3.get(), cbCol4.get()})
         box->setChecked(true);
 }
 
@@ -249,7 +255,7 @@ void TExportForm::btnCancelClick()
     ExportFile->clear();
     m_confirmed.clear();
     TargetChanged();
-    for (QCheckBox *box : {cbSelectAll, cbCol1, cbCol2, cbCol3, cbCol4})
+    for (QCheckBox *box : {cbSelectAll.get(), cbCol1.get(), cbCol2.get(), cbCol3.get(), cbCol4.get()})
         box->setChecked(true);
     ResetOwnControls();
     close();

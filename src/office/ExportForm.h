@@ -34,15 +34,15 @@ class TExportForm : public TFormDialog
 {
     Q_OBJECT
 public:
-    QLabel *Picture = nullptr;
-    QLabel *ExportFileLabel = nullptr;
-    QLineEdit *ExportFile = nullptr; // read-only: filled by btnBrowse and Save As
-    QToolButton *btnBrowse = nullptr;
-    TXPGroupBox *ColsGroupBox = nullptr;
-    QCheckBox *cbCol1 = nullptr, *cbCol2 = nullptr, *cbCol3 = nullptr, *cbCol4 = nullptr;
-    QCheckBox *cbSelectAll = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
+    TPart<QLabel> Picture{this};
+    TPart<QLabel> ExportFileLabel{this};
+    TPart<QLineEdit> ExportFile{this}; // read-only: filled by btnBrowse and Save As
+    TPart<QToolButton> btnBrowse{this};
+    TPart<TXPGroupBox> ColsGroupBox{this};
+    TPart<QCheckBox> cbCol1{this}, cbCol2{this}, cbCol3{this}, cbCol4{this};
+    TPart<QCheckBox> cbSelectAll{this};
+    TPart<QPushButton> btnOK{this};
+    TPart<QPushButton> btnCancel{this};
 
     // Runs the save dialog; true when ExportFile now names the target.
     bool btnBrowseClick();
@@ -72,6 +72,9 @@ protected:
     // an area this high.
     QWidget *OwnArea() const { return m_ownArea; }
     void SetOwnAreaHeight(int height);
+    // Makes the dialog's own controls in OwnArea, laid out already.
+    virtual void BuildOwnControls() {}
+    void BuildParts() override;
 
     // The question before an existing file is replaced; true: replace it.
     virtual bool AskOverwrite(const QString &fileName);
@@ -93,7 +96,7 @@ private:
     QCheckBox *ColumnBox(const char *name, const QString &caption);
 
     TExportKind m_kind;
-    QWidget *m_ownArea = nullptr;
+    TPart<QWidget> m_ownArea{this};
     int m_ownHeight = 0;
     QString m_extension;
     // The name the user agreed to replace in this opening; empty: none.

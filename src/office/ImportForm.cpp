@@ -25,7 +25,12 @@ TImportForm::TImportForm(TImportKind kind, QWidget *parent)
     GreyDisabledText(this);
     // Blocks the main window only: the preview window stays usable.
     setWindowModality(Qt::WindowModal);
+    setFixedSize(440, 158);
+    CentreOnScreen(this);
+}
 
+void TImportForm::BuildParts()
+{
     Picture = new QLabel(this);
     Picture->setObjectName(QStringLiteral("Picture"));
     Picture->setGeometry(10, 12, 32, 32);
@@ -82,9 +87,6 @@ TImportForm::TImportForm(TImportKind kind, QWidget *parent)
     btnCancel->setAutoDefault(false);
     SetHint(btnCancel, QStringLiteral("Закрыть"));
     connect(btnCancel, &QPushButton::clicked, this, &TImportForm::btnCancelClick);
-
-    setFixedSize(440, 158);
-    CentreOnScreen(this);
 }
 
 bool TImportForm::btnBrowseClick()

@@ -35,15 +35,15 @@ class TImportForm : public TFormDialog
 {
     Q_OBJECT
 public:
-    QLabel *Picture = nullptr;
-    QLabel *ImportFileLabel = nullptr;
-    QLineEdit *ImportFile = nullptr; // read-only: filled by btnBrowse
-    QToolButton *btnBrowse = nullptr;
-    TXPLabel *XPLabel1 = nullptr;
-    QSpinBox *seNumberList = nullptr;
-    QPushButton *btnOk = nullptr;
-    QPushButton *btnCancel = nullptr;
-    QPushButton *btnPreView = nullptr;
+    TPart<QLabel> Picture{this};
+    TPart<QLabel> ImportFileLabel{this};
+    TPart<QLineEdit> ImportFile{this}; // read-only: filled by btnBrowse
+    TPart<QToolButton> btnBrowse{this};
+    TPart<TXPLabel> XPLabel1{this};
+    TPart<QSpinBox> seNumberList{this};
+    TPart<QPushButton> btnOk{this};
+    TPart<QPushButton> btnCancel{this};
+    TPart<QPushButton> btnPreView{this};
 
     // New of the file commands: offers to save the current table, then
     // empties it and forgets the current file.
@@ -65,6 +65,7 @@ public:
     QString OpenDialogFilter() const { return OpenFileFilter(m_kind.AllTypes, m_kind.Types); }
 
 protected:
+    void BuildParts() override;
     TImportForm(TImportKind kind, QWidget *parent);
 
 private:

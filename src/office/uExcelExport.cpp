@@ -28,6 +28,11 @@ TXLExportForm::TXLExportForm(QWidget *parent)
                   parent)
 {
     XLExportForm = this;
+    SetOwnAreaHeight(38);
+}
+
+void TXLExportForm::BuildOwnControls()
+{
     SheetName = new QLineEdit(DefaultSheetName, OwnArea());
     SheetName->setObjectName(QStringLiteral("SheetName"));
     SetRecordTextInput(SheetName, SheetNameLength);
@@ -35,7 +40,6 @@ TXLExportForm::TXLExportForm(QWidget *parent)
     SheetNameLabel = new QLabel(QStringLiteral("Название листа:"), OwnArea());
     SheetNameLabel->setObjectName(QStringLiteral("SheetNameLabel"));
     SheetNameLabel->setBuddy(SheetName);
-    SetOwnAreaHeight(38);
     SheetNameLabel->setGeometry(0, 0, OwnArea()->width(), 14);
     SheetName->setGeometry(0, 16, OwnArea()->width(), 21);
 }
@@ -49,7 +53,7 @@ TXLExportForm::~TXLExportForm()
 void TXLExportForm::resizeEvent(QResizeEvent *event)
 {
     TExportForm::resizeEvent(event);
-    if (SheetName) {
+    if (PartsBuilt() && SheetName) {
         SheetNameLabel->setGeometry(0, 0, OwnArea()->width(), 14);
         SheetName->setGeometry(0, 16, OwnArea()->width(), 21);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/LazyParts.h"
+
 #include "office/ExportForm.h"
 
 // The export into a spreadsheet file, onto a sheet of the user's name.
@@ -13,10 +15,11 @@ public:
     // The types offered by SaveXLFileDialog, before "all files".
     static QList<TFileType> FileTypes();
 
-    QLabel *SheetNameLabel = nullptr;
-    QLineEdit *SheetName = nullptr;
+    TPart<QLabel> SheetNameLabel{this};
+    TPart<QLineEdit> SheetName{this};
 
 protected:
+    void BuildOwnControls() override;
     void ResetOwnControls() override;
     void resizeEvent(QResizeEvent *event) override;
     DocbridgeConverters::Result Export(DocbridgeLibrary &library, const QString &fileName,

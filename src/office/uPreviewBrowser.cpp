@@ -112,7 +112,19 @@ TBrowserForm::TBrowserForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Просмотр файла"));
     setWindowIcon(ApplicationIcon());
     ApplyFormLook(this);
+    resize(760, 540);
+    CentreOnScreen(this);
+}
 
+void TBrowserForm::setVisible(bool visible)
+{
+    if (visible)
+        EnsureBuilt();
+    QWidget::setVisible(visible);
+}
+
+void TBrowserForm::BuildParts()
+{
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     mnuFile = MainMenu->addMenu(QStringLiteral("Файл"));
@@ -163,13 +175,11 @@ TBrowserForm::TBrowserForm(QWidget *parent)
     layout->addWidget(InfoPanel);
 
     m_painter = AttachFormMenuBar(this, MainMenu, {u"Файл"});
-
-    resize(760, 540);
-    CentreOnScreen(this);
 }
 
 TBrowserForm::~TBrowserForm()
 {
+    StopBuilding();
     // The menus go before their painter.
     delete MainMenu;
     MainMenu = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/LazyParts.h"
 #include "modules/DocbridgeConverters.h"
 
 #include <QWidget>
@@ -24,12 +25,14 @@ class TOffice2003Menu;
 //
 // A window of its own, not owned by the main window, so that it takes input
 // while an import dialog blocks the main window. Created once, only hidden.
-class TBrowserForm : public QWidget
+class TBrowserForm : public QWidget, public TLazyParts
 {
     Q_OBJECT
 public:
     explicit TBrowserForm(QWidget *parent = nullptr);
     ~TBrowserForm() override;
+
+    void setVisible(bool visible) override;
 
     // The rows and columns of each sheet (table) shown.
     static constexpr int PreviewRows = 200;
@@ -40,11 +43,11 @@ public:
     // The file shown; set by the import dialogs.
     QString PreviewFile;
 
-    QMenuBar *MainMenu = nullptr;
-    QMenu *mnuFile = nullptr; // "Файл"
-    QAction *nOpen = nullptr, *nSaveAS = nullptr, *nPreview = nullptr, *nPrint = nullptr, *nExit = nullptr;
-    QTextBrowser *PreviewBrowser = nullptr;
-    QLabel *InfoPanel = nullptr;
+    TPart<QMenuBar> MainMenu{this};
+    TPart<QMenu> mnuFile{this}; // "Файл"
+    TPart<QAction> nOpen{this}, nSaveAS{this}, nPreview{this}, nPrint{this}, nExit{this};
+    TPart<QTextBrowser> PreviewBrowser{this};
+    TPart<QLabel> InfoPanel{this};
 
     // An import dialog's preview button: the file becomes PreviewFile, the
     // window shows (the dialog stays open) and the file is loaded. kind says
@@ -74,6 +77,9 @@ public:
                               DocbridgeConverters::PreviewKind kind);
     // The progress text of InfoPanel.
     static QString ProgressText(qint64 progress, qint64 progressMax);
+
+protected:
+    void BuildParts() override;
 
 private:
     bool ShowFileText(bool html);

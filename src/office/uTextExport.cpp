@@ -30,6 +30,11 @@ TTextExportForm::TTextExportForm(QWidget *parent)
                   parent)
 {
     TextExportForm = this;
+    SetOwnAreaHeight(76);
+}
+
+void TTextExportForm::BuildOwnControls()
+{
     SeparatorType = new TXPGroupBox(OwnArea());
     SeparatorType->setObjectName(QStringLiteral("SeparatorType"));
     SeparatorType->SetCaption(QStringLiteral(" Выберите тип разделителя: "));
@@ -57,7 +62,6 @@ TTextExportForm::TTextExportForm(QWidget *parent)
     Separator->setGeometry(148, 45, 150, 21);
     SetRecordTextInput(Separator, FieldLength);
     SetHint(Separator, QStringLiteral("Разделяющая строка (символ)"));
-    SetOwnAreaHeight(76);
     SeparatorType->setGeometry(0, 0, OwnArea()->width(), 76);
     // Beside the buttons, where the dialog has room.
     CsvNote = new QLabel(QStringLiteral("В файле CSV разделитель всегда «;»"), this);

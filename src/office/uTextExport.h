@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/LazyParts.h"
+
 #include "office/ExportForm.h"
 
 class QLabel;
@@ -19,10 +21,10 @@ public:
     // The types offered by SaveTextFileDialog, before "all files".
     static QList<TFileType> FileTypes();
 
-    TXPGroupBox *SeparatorType = nullptr;
-    QRadioButton *Space = nullptr, *Tab = nullptr, *Symbol = nullptr;
-    QLineEdit *Separator = nullptr;
-    QLabel *CsvNote = nullptr; // shown while the target is a CSV file
+    TPart<TXPGroupBox> SeparatorType{this};
+    TPart<QRadioButton> Space{this}, Tab{this}, Symbol{this};
+    TPart<QLineEdit> Separator{this};
+    TPart<QLabel> CsvNote{this}; // shown while the target is a CSV file
 
     // 1 space, 2 tab, 3 the text of Separator.
     int SeparatorKind() const;
@@ -31,6 +33,7 @@ public:
     bool CsvTarget() const;
 
 protected:
+    void BuildOwnControls() override;
     bool OwnSettingsRefused() override;
     void ResetOwnControls() override;
     void TargetChanged() override;

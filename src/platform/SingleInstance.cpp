@@ -1,7 +1,8 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/FileLock.h"
+
 #include <QDir>
-#include <QLockFile>
 #include <QStandardPaths>
 
 namespace {
@@ -33,8 +34,6 @@ bool SingleInstance::isAlreadyRunning()
 {
     if (m_lock && m_lock->isLocked())
         return false;
-    m_lock = std::make_unique<QLockFile>(lockPath());
-    // A running copy never goes stale by age; only a dead owner frees the lock.
-    m_lock->setStaleLockTime(0);
-    return !m_lock->tryLock(0);
+    m_lock = std::make_unique<FileLock>(lockPath());
+    return !m_lock->tryLock();
 }

@@ -3,11 +3,11 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
+class FileLock;
 
 // The single-instance lock: a lock file of a fixed name in the user's runtime
 // folder, held for the whole run. A copy that crashed leaves no stale lock:
-// a lock whose process is gone is taken over.
+// the system ends a lock with its process.
 class SingleInstance
 {
 public:
@@ -22,5 +22,5 @@ public:
     static void setLockDirectory(const QString &folder); // tests; empty restores the default
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
 };

@@ -1,6 +1,7 @@
 #include "platform/StringGridView.h"
 
 #include "platform/Collation.h"
+#include "platform/StripPainting.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -188,7 +189,7 @@ void drawFixedCell(QPainter *painter, const QWidget *widget, const QRect &rect, 
     option.state |= QStyle::State_Enabled;
     option.rect = rect;
     option.position = QStyleOptionHeader::Middle;
-    widget->style()->drawControl(QStyle::CE_HeaderSection, &option, painter, widget);
+    DrawHeaderSectionInStrips(*painter, option, widget);
     const QPalette::ColorGroup group = widget->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     painter->setPen(widget->palette().color(group, QPalette::Text));
     drawCellText(painter, rect, text);

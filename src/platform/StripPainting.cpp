@@ -1,5 +1,6 @@
 #include "platform/StripPainting.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -13,6 +14,20 @@ void PaintInStrips(QPainter &painter, const QRect &area, const std::function<voi
                             Qt::IntersectClip);
         paint();
         painter.restore();
+    }
+}
+
+void DrawHeaderSectionInStrips(QPainter &painter, QStyleOptionHeader option, const QWidget *widget)
+{
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const QRect cell = option.rect;
+    const QStyleOptionHeader::SectionPosition position = option.position;
+    for (int left = cell.left(), width = 0; left <= cell.right(); left += width) {
+        const int rest = cell.right() - left + 1;
+        width = rest > 2 * StripWidth ? StripWidth : rest;
+        option.rect = QRect(left, cell.top(), width, cell.height());
+        option.position = width == rest ? position : QStyleOptionHeader::End;
+        style->drawControl(QStyle::CE_HeaderSection, &option, &painter, widget);
     }
 }
 

@@ -84,7 +84,14 @@ TFindForm::TFindForm(QWidget *parent)
     FindForm = this;
     setObjectName(QStringLiteral("FindForm"));
     setWindowTitle(QStringLiteral("Поиск записи"));
+    m_menuHeight = FormMenuBarHeight();
+    SetClientHeight(ShortHeight);
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
 
+void TFindForm::BuildParts()
+{
     // ---- menus ----
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -210,13 +217,11 @@ TFindForm::TFindForm(QWidget *parent)
 
     // Creation: an empty list.
     Results->clear();
-
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
 }
 
 TFindForm::~TFindForm()
 {
+    StopBuilding();
     // The menus go before their painter.
     delete MainMenu1;
     MainMenu1 = nullptr;
@@ -246,7 +251,7 @@ void TFindForm::Open(int findBy)
     Out1->setChecked(true);
     Registers->setChecked(false);
     btnNext->setChecked(false);
-    for (QLineEdit *edit : {Sfrom, Sto, Sinclude}) {
+    for (QLineEdit *edit : {Sfrom.get(), Sto.get(), Sinclude.get()}) {
         edit->clear();
         edit->setEnabled(false);
     }

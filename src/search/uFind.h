@@ -51,35 +51,35 @@ public:
     QStringList Lines() const;
 
     // ---- components ----
-    QMenuBar *MainMenu1 = nullptr;
-    QMenu *N3 = nullptr;      // "Правка"
-    QAction *N4 = nullptr;    // "Поиск"
-    QMenu *N5 = nullptr;      // "Список"
-    QAction *N7 = nullptr;    // "Удалить"
-    QAction *N8 = nullptr;    // "Сохранить"
-    QAction *N6 = nullptr;    // "Выход"
-    QMenu *PopupMenu1 = nullptr; // the list's
-    QAction *N1 = nullptr;    // "Очистить список"
-    QAction *N2 = nullptr;    // "Сохранить в файл"
+    TPart<QMenuBar> MainMenu1{this};
+    TPart<QMenu> N3{this};      // "Правка"
+    TPart<QAction> N4{this};    // "Поиск"
+    TPart<QMenu> N5{this};      // "Список"
+    TPart<QAction> N7{this};    // "Удалить"
+    TPart<QAction> N8{this};    // "Сохранить"
+    TPart<QAction> N6{this};    // "Выход"
+    TPart<QMenu> PopupMenu1{this}; // the list's
+    TPart<QAction> N1{this};    // "Очистить список"
+    TPart<QAction> N2{this};    // "Сохранить в файл"
 
-    QGroupBox *GroupBox1 = nullptr; // " Опции поиска: "
-    TXPGroupBox *XPGroupBox1 = nullptr; // " Способ задания выражения: "
-    QRadioButton *Case1 = nullptr, *Case2 = nullptr, *Case3 = nullptr;
-    QCheckBox *Registers = nullptr;
-    QLabel *Label1 = nullptr; // "Направление поиска:"
-    QComboBox *FindBy = nullptr;
-    TXPGroupBox *XPGroupBox2 = nullptr; // " Вывод результатов: "
-    QRadioButton *Out1 = nullptr, *Out2 = nullptr, *Out3 = nullptr;
-    QPushButton *SelectFileName = nullptr;
-    TXPLabel *XPLabel1 = nullptr;
-    QPushButton *btnNext = nullptr;
-    QGroupBox *GroupBox2 = nullptr; // " Данные для поиска: "
-    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
-    QLineEdit *Sfrom = nullptr, *Sto = nullptr, *Sinclude = nullptr;
-    QFrame *Bevel1 = nullptr;
-    QPushButton *btnFind = nullptr;
-    QLabel *Label6 = nullptr; // "Результаты поиска:"
-    QListWidget *Results = nullptr;
+    TPart<QGroupBox> GroupBox1{this}; // " Опции поиска: "
+    TPart<TXPGroupBox> XPGroupBox1{this}; // " Способ задания выражения: "
+    TPart<QRadioButton> Case1{this}, Case2{this}, Case3{this};
+    TPart<QCheckBox> Registers{this};
+    TPart<QLabel> Label1{this}; // "Направление поиска:"
+    TPart<QComboBox> FindBy{this};
+    TPart<TXPGroupBox> XPGroupBox2{this}; // " Вывод результатов: "
+    TPart<QRadioButton> Out1{this}, Out2{this}, Out3{this};
+    TPart<QPushButton> SelectFileName{this};
+    TPart<TXPLabel> XPLabel1{this};
+    TPart<QPushButton> btnNext{this};
+    TPart<QGroupBox> GroupBox2{this}; // " Данные для поиска: "
+    TPart<QLabel> Label2{this}, Label3{this}, Label4{this}, Label5{this};
+    TPart<QLineEdit> Sfrom{this}, Sto{this}, Sinclude{this};
+    TPart<QFrame> Bevel1{this};
+    TPart<QPushButton> btnFind{this};
+    TPart<QLabel> Label6{this}; // "Результаты поиска:"
+    TPart<QListWidget> Results{this};
 
     // ---- handlers ----
     void btnNextClick();
@@ -89,6 +89,9 @@ public:
     void N1Click(); // empty the list
     void N2Click(); // save the list into a file
     void N6Click(); // close
+
+protected:
+    void BuildParts() override;
 
 private:
     void SetClientHeight(int height);

@@ -79,7 +79,13 @@ TResultOUT::TResultOUT(QWidget *parent)
     ResultOUT = this;
     setObjectName(QStringLiteral("ResultOUT"));
     setWindowTitle(QStringLiteral("Результаты поисков: таблица"));
+    setFixedSize(625, FormMenuBarHeight() + 449);
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
 
+void TResultOUT::BuildParts()
+{
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     N1 = MainMenu1->addMenu(QStringLiteral("Правка"));
@@ -144,13 +150,11 @@ TResultOUT::TResultOUT(QWidget *parent)
 
     m_painter = AttachFormMenuBar(this, MainMenu1, {u"Правка"});
     Attach(MenuPainter, PopupMenu1);
-
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
 }
 
 TResultOUT::~TResultOUT()
 {
+    StopBuilding();
     // The menus go before their painter.
     delete MainMenu1;
     MainMenu1 = nullptr;

@@ -35,8 +35,8 @@ public:
     // the double click reaches the record the row shows, whatever number
     // column 0 shows after a move or a delete.
     static constexpr int SourceRowColumn = 5;
-    StringGrid *ResultTable = nullptr;
-    StringGridView *ResultView = nullptr;
+    TPart<StringGrid> ResultTable{this};
+    TPart<StringGridView> ResultView{this};
 
     // Empties the grid: RowCount 2, row 1 blank.
     void ClearR();
@@ -64,25 +64,25 @@ public:
     void SetAscending(bool ascending);
 
     // ---- menus ----
-    QMenuBar *MainMenu1 = nullptr;
-    QMenu *N1 = nullptr;            // "Правка"
-    QMenu *N2 = nullptr;            // "Сортировать"
-    QMenu *N3 = nullptr;            // "Направление"
-    QAction *N6 = nullptr;          // "По возрастанию"
-    QAction *N7 = nullptr;          // "По убыванию"
-    QMenu *N4 = nullptr;            // "Колонка"
-    QAction *N8 = nullptr, *N9 = nullptr, *N10 = nullptr, *N11 = nullptr; // the four columns
-    QAction *N5 = nullptr;          // "Выход"
-    QMenu *PopupMenu1 = nullptr;    // the grid's
-    QMenu *N12 = nullptr;           // "Сортировать"
-    QMenu *N13 = nullptr;           // "Направление"
-    QAction *N15 = nullptr;         // "По возрастанию"
-    QAction *N16 = nullptr;         // "По убыванию"
-    QMenu *N14 = nullptr;           // "Колонка"
-    QAction *N31 = nullptr, *N32 = nullptr, *N33 = nullptr, *N34 = nullptr; // the four columns
-    QAction *N19 = nullptr;         // "Удалить"
-    QAction *N20 = nullptr;         // "Поднять вверх"
-    QAction *N21 = nullptr;         // "Опустить вниз"
+    TPart<QMenuBar> MainMenu1{this};
+    TPart<QMenu> N1{this};            // "Правка"
+    TPart<QMenu> N2{this};            // "Сортировать"
+    TPart<QMenu> N3{this};            // "Направление"
+    TPart<QAction> N6{this};          // "По возрастанию"
+    TPart<QAction> N7{this};          // "По убыванию"
+    TPart<QMenu> N4{this};            // "Колонка"
+    TPart<QAction> N8{this}, N9{this}, N10{this}, N11{this}; // the four columns
+    TPart<QAction> N5{this};          // "Выход"
+    TPart<QMenu> PopupMenu1{this};    // the grid's
+    TPart<QMenu> N12{this};           // "Сортировать"
+    TPart<QMenu> N13{this};           // "Направление"
+    TPart<QAction> N15{this};         // "По возрастанию"
+    TPart<QAction> N16{this};         // "По убыванию"
+    TPart<QMenu> N14{this};           // "Колонка"
+    TPart<QAction> N31{this}, N32{this}, N33{this}, N34{this}; // the four columns
+    TPart<QAction> N19{this};         // "Удалить"
+    TPart<QAction> N20{this};         // "Поднять вверх"
+    TPart<QAction> N21{this};         // "Опустить вниз"
 
     // ---- handlers ----
     void N5Click();              // close
@@ -94,6 +94,9 @@ public:
 
     // The titles of row 0.
     static const std::array<QString, TableColumns> Titles;
+
+protected:
+    void BuildParts() override;
 
 private:
     struct SortItems {

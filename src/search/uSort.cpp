@@ -21,8 +21,8 @@ TSortForm *SortForm = nullptr;
 
 namespace {
 
-QGroupBox *RadioGroup(QWidget *form, const char *name, const QString &caption, QButtonGroup *&group,
-                      QRadioButton **items, const QStringList &captions)
+QGroupBox *RadioGroup(QWidget *form, const char *name, const QString &caption, TPart<QButtonGroup> &group,
+                      TPart<QRadioButton> *items, const QStringList &captions)
 {
     auto *box = new QGroupBox(caption, form);
     box->setObjectName(QLatin1String(name));
@@ -49,6 +49,13 @@ TSortForm::TSortForm(QWidget *parent)
     SortForm = this;
     setObjectName(QStringLiteral("SortForm"));
     setWindowTitle(QStringLiteral("Сортировка"));
+    setFixedSize(324, FormMenuBarHeight() + 119);
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
+
+void TSortForm::BuildParts()
+{
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -87,13 +94,11 @@ TSortForm::TSortForm(QWidget *parent)
     MainMenu1->setGeometry(0, 0, width(), top);
 
     m_painter = AttachFormMenuBar(this, MainMenu1, {u"Правка"});
-
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
 }
 
 TSortForm::~TSortForm()
 {
+    StopBuilding();
     // The menus go before their painter.
     delete MainMenu1;
     MainMenu1 = nullptr;

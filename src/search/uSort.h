@@ -34,25 +34,28 @@ public:
     // dialog modally.
     void Open(int sortBy, int direction);
 
-    QMenuBar *MainMenu1 = nullptr;
-    QMenu *mnuEdit = nullptr;      // "Правка"
-    QAction *N2 = nullptr;         // "Сортировать"
-    QAction *N3 = nullptr;         // "Выход"
-    QGroupBox *SortBy = nullptr;
-    QRadioButton *SortByItems[4] = {};
-    QGroupBox *RadioGroup1 = nullptr;
-    QRadioButton *DirectionItems[2] = {};
-    QPushButton *Exit = nullptr;
+    TPart<QMenuBar> MainMenu1{this};
+    TPart<QMenu> mnuEdit{this};      // "Правка"
+    TPart<QAction> N2{this};         // "Сортировать"
+    TPart<QAction> N3{this};         // "Выход"
+    TPart<QGroupBox> SortBy{this};
+    TPart<QRadioButton> SortByItems[4]{this, this, this, this};
+    TPart<QGroupBox> RadioGroup1{this};
+    TPart<QRadioButton> DirectionItems[2]{this, this};
+    TPart<QPushButton> Exit{this};
 
     void ExitClick();
     void N3Click();
+
+protected:
+    void BuildParts() override;
 
 private:
     void FocusSortBy();
 
     std::unique_ptr<TOffice2003Menu> m_painter;
-    QButtonGroup *m_sortBy = nullptr;
-    QButtonGroup *m_direction = nullptr;
+    TPart<QButtonGroup> m_sortBy{this};
+    TPart<QButtonGroup> m_direction{this};
 };
 
 // The sort dialog, once created; nullptr before and after.

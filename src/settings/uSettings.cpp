@@ -57,6 +57,9 @@ void reportWriteFailure(const QString &path, const SettingsWriteResult &result)
         ShowWriteError(path, result.error);
 }
 
+constexpr int ClientWidth = 361;
+constexpr int ClientHeight = 199;
+
 } // namespace
 
 QString TSettingsForm::OpenDialogTitle() { return QStringLiteral("Открыть файл для автозагрузки"); }
@@ -70,7 +73,17 @@ TSettingsForm::TSettingsForm(TSettingsActions actions, QWidget *parent)
     SettingsForm = this;
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("Настройки"));
+    // The font dialog starts with Tahoma, 11 pixels.
+    m_printFont = QFont(QStringLiteral("Tahoma"));
+    m_printFont.setPixelSize(11);
+    setFixedSize(ClientWidth, FormMenuBarHeight() + ClientHeight);
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+    LoadSettings();
+}
 
+void TSettingsForm::BuildParts()
+{
     // The menu "Правка".
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
@@ -89,8 +102,6 @@ TSettingsForm::TSettingsForm(TSettingsActions actions, QWidget *parent)
     mnuPrinter = item("mnuPrinter", QStringLiteral("Установить принтер"), imgPrint, [this] { PrinterSetClick(); });
     mnuExit = item("mnuExit", QStringLiteral("Выход"), imgExit, [this] { close(); });
     const int top = MainMenu->sizeHint().height();
-    constexpr int ClientWidth = 361;
-    constexpr int ClientHeight = 199;
     MainMenu->setGeometry(0, 0, ClientWidth, top);
 
     XPPanel1 = new TXPPanel(this);
@@ -161,21 +172,18 @@ TSettingsForm::TSettingsForm(TSettingsActions actions, QWidget *parent)
     SetHint(ExitBut, QStringLiteral("Применение настроек"));
     connect(ExitBut, &QPushButton::clicked, this, [this] { SaveSettings(); });
 
-    // The font dialog starts with Tahoma, 11 pixels.
-    m_printFont = QFont(QStringLiteral("Tahoma"));
-    m_printFont.setPixelSize(11);
-
     setFixedSize(ClientWidth, top + ClientHeight);
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
     FormCreate();
 }
 
 TSettingsForm::~TSettingsForm()
 {
+    StopBuilding();
     // The menus fall back to the application style before the painter goes.
-    MainMenu->setStyle(nullptr);
-    N1->setStyle(nullptr);
+    if (MainMenu)
+        MainMenu->setStyle(nullptr);
+    if (N1)
+        N1->setStyle(nullptr);
     if (SettingsForm == this)
         SettingsForm = nullptr;
 }
@@ -185,13 +193,26 @@ void TSettingsForm::FormCreate()
     // The dialog's own painter draws its menu; the empty part of the bar
     // begins after "Правка", measured in the caption font.
     m_painter = AttachFormMenuBar(this, MainMenu, {u"Правка"});
+    ShowLoadedSettings();
+}
 
-    LoadSettings();
+void TSettingsForm::ShowLoadedSettings()
+{
+    if (m_loaded.AutoLoad)
+        AutoLoading->setChecked(true);
+    if (m_loaded.AutoLoad || !m_autoLoadName.isEmpty())
+        SetAutoLoadName(m_autoLoadName);
+    if (m_loaded.AutoSaveOn) {
+        Autosave->setChecked(true);
+        TimeCh->setValue(m_loaded.AutoSaveMinutes);
+    }
 }
 
 void TSettingsForm::SetAutoLoadName(const QString &name)
 {
     m_autoLoadName = name;
+    if (!PartsBuilt())
+        return;
     EndFileName->SetCaption(name);
     SetWholeHint(EndFileName, name);
 }
@@ -226,16 +247,16 @@ void TSettingsForm::LoadSettings()
 
     const TSettings &settings = read.settings;
     ::FileLabel = settings.FileLabel;
-    if (settings.AutoLoad) {
-        AutoLoading->setChecked(true);
-        SetAutoLoadName(settings.AutoLoadName);
-        // Switched on without a name: nothing to open.
-        if (!settings.AutoLoadName.isEmpty() && m_actions.AutoOpen)
-            m_actions.AutoOpen(settings.AutoLoadName);
-    }
+    // The controls show what was read once they are made.
+    m_loaded = settings;
+    if (settings.AutoLoad)
+        m_autoLoadName = settings.AutoLoadName;
+    if (PartsBuilt())
+        ShowLoadedSettings();
+    // Switched on without a name: nothing to open.
+    if (settings.AutoLoad && !settings.AutoLoadName.isEmpty() && m_actions.AutoOpen)
+        m_actions.AutoOpen(settings.AutoLoadName);
     if (settings.AutoSaveOn) {
-        Autosave->setChecked(true);
-        TimeCh->setValue(settings.AutoSaveMinutes);
         if (m_actions.StartAutosave)
             m_actions.StartAutosave(settings.AutoSaveMinutes);
     }

@@ -41,21 +41,21 @@ public:
     ~TSettingsForm() override;
 
     // ---- components ----
-    QMenuBar *MainMenu = nullptr;
-    QMenu *N1 = nullptr; // "Правка"
-    QAction *mnuApply = nullptr, *mnuPrinter = nullptr, *mnuExit = nullptr;
-    TXPPanel *XPPanel1 = nullptr;
-    QCheckBox *AutoLoading = nullptr;
-    QPushButton *Button1 = nullptr;
-    QLabel *Label3 = nullptr;
-    TXPLabel *EndFileName = nullptr;
-    QCheckBox *Autosave = nullptr;
-    QSpinBox *TimeCh = nullptr;
-    QPushButton *PrinterSet = nullptr;
-    QPushButton *PrinterFont = nullptr;
-    QLabel *FileLabelLabel = nullptr;
-    QLineEdit *FileLabel = nullptr;
-    QPushButton *ExitBut = nullptr;
+    TPart<QMenuBar> MainMenu{this};
+    TPart<QMenu> N1{this}; // "Правка"
+    TPart<QAction> mnuApply{this}, mnuPrinter{this}, mnuExit{this};
+    TPart<TXPPanel> XPPanel1{this};
+    TPart<QCheckBox> AutoLoading{this};
+    TPart<QPushButton> Button1{this};
+    TPart<QLabel> Label3{this};
+    TPart<TXPLabel> EndFileName{this};
+    TPart<QCheckBox> Autosave{this};
+    TPart<QSpinBox> TimeCh{this};
+    TPart<QPushButton> PrinterSet{this};
+    TPart<QPushButton> PrinterFont{this};
+    TPart<QLabel> FileLabelLabel{this};
+    TPart<QLineEdit> FileLabel{this};
+    TPart<QPushButton> ExitBut{this};
 
     // The start-up reading (run once, by the creation).
     void LoadSettings();
@@ -78,14 +78,20 @@ public:
     static QString OpenDialogTitle();  // "Открыть файл для автозагрузки"
     static QString OpenDialogFilter(); // record files, all files
 
+protected:
+    void BuildParts() override;
+
 private:
     void FormCreate();
+    // The controls as the settings read at creation set them.
+    void ShowLoadedSettings();
     TSettings SettingsFromControls(bool *labelOk) const;
 
     TSettingsActions m_actions;
     std::unique_ptr<TOffice2003Menu> m_painter;
     QString m_autoLoadName;
     QFont m_printFont;
+    TSettings m_loaded;
 };
 
 // The settings dialog, once created; nullptr before and after.

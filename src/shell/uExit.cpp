@@ -19,6 +19,13 @@ TExitForm::TExitForm(QWidget *parent)
     setObjectName(QStringLiteral("ExitForm"));
     setWindowTitle(QStringLiteral("Выход"));
     setFixedSize(225, 97);
+    // The form is centred on the screen and can be dragged by its client area.
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
+
+void TExitForm::BuildParts()
+{
 
     ExitVariant = new QGroupBox(QStringLiteral("Выход"), this);
     ExitVariant->setObjectName(QStringLiteral("ExitVariant"));
@@ -45,14 +52,11 @@ TExitForm::TExitForm(QWidget *parent)
     OkBut->setAutoDefault(true);
     SetHint(OkBut, QStringLiteral("Применить выход"));
     connect(OkBut, &QPushButton::clicked, this, &TExitForm::OkButClick);
-
-    // The form is centred on the screen and can be dragged by its client area.
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
 }
 
 TExitForm::~TExitForm()
 {
+    StopBuilding();
     if (ExitForm == this)
         ExitForm = nullptr;
 }

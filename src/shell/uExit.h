@@ -20,14 +20,17 @@ public:
 
     int ItemIndex() const; // the selected item of ExitVariant
 
-    QGroupBox *ExitVariant = nullptr;
-    QRadioButton *ExitItems[4] = {};
-    QPushButton *OkBut = nullptr;
+    TPart<QGroupBox> ExitVariant{this};
+    TPart<QRadioButton> ExitItems[4]{this, this, this, this};
+    TPart<QPushButton> OkBut{this};
 
     void OkButClick();
 
+protected:
+    void BuildParts() override;
+
 private:
-    QButtonGroup *m_items = nullptr;
+    TPart<QButtonGroup> m_items{this};
 };
 
 // The exit dialog, once created; nullptr before and after.

@@ -73,7 +73,13 @@ TFileSettingsForm::TFileSettingsForm(QWidget *parent)
     FileSettingsForm = this;
     setObjectName(QStringLiteral("FileSettingsForm"));
     setWindowTitle(QStringLiteral("Параметры файла"));
+    setFixedSize(460, 215);
+    CentreOnScreen(this);
+    EnableDialogDrag(this);
+}
 
+void TFileSettingsForm::BuildParts()
+{
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(10);
@@ -115,10 +121,6 @@ TFileSettingsForm::TFileSettingsForm(QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     grid->addWidget(btnOK, row, 0, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
-
-    setFixedSize(460, 215);
-    CentreOnScreen(this);
-    EnableDialogDrag(this);
 }
 
 TFileSettingsForm::~TFileSettingsForm()

@@ -37,11 +37,12 @@ public:
     // The file shown: the current one, "" when the table has none.
     QString FileName;
 
-    QLineEdit *edName = nullptr;
-    QLabel *lblSize = nullptr, *lblRecords = nullptr, *lblSorted = nullptr, *lblLabel = nullptr, *lblModified = nullptr;
-    QPushButton *btnOK = nullptr;
+    TPart<QLineEdit> edName{this};
+    TPart<QLabel> lblSize{this}, lblRecords{this}, lblSorted{this}, lblLabel{this}, lblModified{this};
+    TPart<QPushButton> btnOK{this};
 
 protected:
+    void BuildParts() override;
     void FormShow() override;
 };
 

@@ -28,7 +28,19 @@ THelpForm::THelpForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Справка Varnel"));
     setWindowIcon(ApplicationIcon());
     ApplyFormLook(this);
+    resize(760, 600);
+    CentreOnScreen(this);
+}
 
+void THelpForm::setVisible(bool visible)
+{
+    if (visible)
+        EnsureBuilt();
+    QWidget::setVisible(visible);
+}
+
+void THelpForm::BuildParts()
+{
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     mnuFile = MainMenu->addMenu(QStringLiteral("Файл"));
@@ -86,13 +98,11 @@ THelpForm::THelpForm(QWidget *parent)
     layout->addWidget(HelpBrowser, 1);
 
     m_painter = AttachFormMenuBar(this, MainMenu, {u"Файл"});
-
-    resize(760, 600);
-    CentreOnScreen(this);
 }
 
 THelpForm::~THelpForm()
 {
+    StopBuilding();
     // The menus go before their painter.
     delete MainMenu;
     MainMenu = nullptr;

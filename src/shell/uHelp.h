@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/LazyParts.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,12 +18,14 @@ class TOffice2003Menu;
 // folder "help" beside the program in the build, and under share/varnel/help
 // of the prefix it is installed to. A modeless window, created once and only
 // hidden; it can be resized and keeps the page it showed.
-class THelpForm : public QWidget
+class THelpForm : public QWidget, public TLazyParts
 {
     Q_OBJECT
 public:
     explicit THelpForm(QWidget *parent = nullptr);
     ~THelpForm() override;
+
+    void setVisible(bool visible) override;
 
     // Where the guide's first page may be, in the order they are tried, for
     // a program in programFolder.
@@ -38,15 +42,16 @@ public:
     // Back to the guide's first page.
     void HomeClick();
 
-    QMenuBar *MainMenu = nullptr;
-    QMenu *mnuFile = nullptr; // "Файл"
-    QAction *nHome = nullptr, *nBack = nullptr, *nForward = nullptr, *nClose = nullptr;
-    QTextBrowser *HelpBrowser = nullptr;
+    TPart<QMenuBar> MainMenu{this};
+    TPart<QMenu> mnuFile{this}; // "Файл"
+    TPart<QAction> nHome{this}, nBack{this}, nForward{this}, nClose{this};
+    TPart<QTextBrowser> HelpBrowser{this};
 
     // The guide's first page shown, or empty before the first F1.
     QString GuideFile() const { return m_guide; }
 
 protected:
+    void BuildParts() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

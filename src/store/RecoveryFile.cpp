@@ -1,6 +1,7 @@
 #include "store/RecoveryFile.h"
 
 #include "platform/BusyCursor.h"
+#include "platform/FileLock.h"
 #include "platform/StatePaths.h"
 #include "platform/StringGrid.h"
 #include "store/BookFile.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QTimer>
 #include <cstring>
@@ -203,10 +203,9 @@ bool RecoveryWatch::claim()
         return true;
     if (!makeStateFolder())
         return false;
-    auto lock = std::make_unique<QLockFile>(statePath(QStringLiteral("recovery.lock")));
-    // A running copy never goes stale by age; only a dead owner frees it.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    // Held until the program ends; a copy that crashed no longer holds it.
+    auto lock = std::make_unique<FileLock>(statePath(QStringLiteral("recovery.lock")));
+    if (!lock->tryLock())
         return false;
     m_lock = std::move(lock);
     return true;

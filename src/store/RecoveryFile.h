@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
+class FileLock;
 class QTimer;
 class StringGrid;
 
@@ -94,7 +94,7 @@ private:
     StringGrid &m_grid;
     OwnerSource m_owner;
     QTimer *m_timer;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     bool m_watching = false;
 };
 

@@ -110,3 +110,27 @@ TEST(FormDialogRules, AWindowOverTheDialogRunsNoStep)
 }
 
 } // namespace
+
+// Every image of the menus and tool bars is the image of its file, in every
+// mode Qt draws it in, though it is read only when first drawn.
+TEST(FormLookImages, EachImageIsTheImageOfItsFile)
+{
+    const char *const names[ImageCount] = {
+        "new", "open", "save", "saveas", "fileprops", "exit", "find", "sort-incr", "sort-decr", "sort",
+        "word", "excel", "text", "html", "import", "print", "print-record", "clear", "add", "edit",
+        "delete", "cut", "copy", "paste", "buffer", "view", "down", "up", "settings", "tools", "help",
+        "about", "undo", "redo"};
+    for (int index = 0; index < ImageCount; ++index) {
+        const QString file = QStringLiteral(VARNEL_SOURCE_DIR "/src/resources/icons/%1.png").arg(QLatin1String(names[index]));
+        const QIcon single(file);
+        ASSERT_EQ(single.availableSizes(), QList<QSize>{QSize(16, 16)}) << names[index];
+        const QIcon icon = ImageList1(index);
+        EXPECT_FALSE(icon.isNull()) << names[index];
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            EXPECT_EQ(icon.pixmap(QSize(16, 16), mode).toImage(), single.pixmap(QSize(16, 16), mode).toImage())
+                << names[index] << " mode " << int(mode);
+    }
+    EXPECT_TRUE(ImageList1(-1).isNull());
+    EXPECT_TRUE(ImageList1(ImageCount).isNull());
+    EXPECT_EQ(ApplicationIcon().pixmap(48, 48).size(), QSize(48, 48));
+}

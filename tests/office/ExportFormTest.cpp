@@ -125,7 +125,7 @@ TEST_F(ExportFormTest, TheSeparatorGroupChoosesTheSeparator)
 {
     struct Case {
         const char *name;
-        QRadioButton *TTextExportForm::*button;
+        TPart<QRadioButton> TTextExportForm::*button;
         QString text;
         QString firstLine;
     };

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QRegion>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <gtest/gtest.h>
 
 TEST(StripPainting, StripsCoverTheAreaOnceEachNoWiderThanAStrip)
@@ -52,4 +54,33 @@ TEST(StripPainting, AToolBarLooksLikeQtsOwn)
     ASSERT_EQ(strips.size(), qts.size());
     ASSERT_GT(qts.width(), 10 * StripWidth);
     EXPECT_TRUE(strips == qts);
+}
+
+// A header cell drawn in strips has the pixels the style gives it in one go,
+// at every width, in every place of the header.
+TEST(StripPainting, AHeaderCellLooksLikeTheStylesOwn)
+{
+    QWidget header;
+    for (const auto position : {QStyleOptionHeader::Beginning, QStyleOptionHeader::Middle, QStyleOptionHeader::End,
+                                QStyleOptionHeader::OnlyOneSection}) {
+        for (int width = 1; width <= 5 * StripWidth + 3; ++width) {
+            QImage whole(width + 9, 30, QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::magenta);
+            QImage strips = whole.copy();
+            QStyleOptionHeader option;
+            option.initFrom(&header);
+            option.state |= QStyle::State_Enabled;
+            option.rect = QRect(4, 3, width, 19);
+            option.position = position;
+            {
+                QPainter painter(&whole);
+                header.style()->drawControl(QStyle::CE_HeaderSection, &option, &painter, &header);
+            }
+            {
+                QPainter painter(&strips);
+                DrawHeaderSectionInStrips(painter, option, &header);
+            }
+            ASSERT_TRUE(strips == whole) << "width " << width << ", place " << int(position);
+        }
+    }
 }

@@ -74,7 +74,7 @@ protected:
 
     // Opens the dialog from the menu bar's "Ф.И.О." item and searches there;
     // results drives the results window when the search opens it.
-    void Search(QRadioButton *TFindForm::*mode, QRadioButton *TFindForm::*output, const QString &text,
+    void Search(TPart<QRadioButton> TFindForm::*mode, TPart<QRadioButton> TFindForm::*output, const QString &text,
                 const Modal::Handler &results = {})
     {
         InDialog([=](TFindForm *find) {
@@ -146,7 +146,7 @@ TEST_F(FindFormTest, EveryOpeningStartsFromTheSameChoicesButKeepsTheListAndTheFi
 TEST_F(FindFormTest, NextUnlocksTheSearchAndTheEditsOfTheModeChosenThen)
 {
     const struct {
-        QRadioButton *TFindForm::*mode;
+        TPart<QRadioButton> TFindForm::*mode;
         bool range;
     } cases[] = {{&TFindForm::Case1, true}, {&TFindForm::Case2, false}, {&TFindForm::Case3, false}};
     for (const auto &c : cases) {

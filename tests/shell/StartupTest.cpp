@@ -1,5 +1,6 @@
 // Start-up and shutdown: the screen check, the single instance, the command
 // line and the order of the whole run.
+#include "look/LazyParts.h"
 #include "platform/ModuleLoader.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
@@ -143,6 +144,49 @@ TEST_F(StartupTest, RunShowsTheWarningOpensTheMainWindowLoadsTheCommandLineAndSh
     EXPECT_EQ(MainForm, nullptr);
     EXPECT_EQ(Taskbar::takeLog(), QStringList{"show"});
     EXPECT_FALSE(Module::isLoadedByName("Docbridge.dll"));
+}
+
+TEST_F(StartupTest, HiddenWindowsMakeTheirPartsOnlyWhenFirstReachedAndKeepTheirPlace)
+{
+    SystemInfo::setScreenSizeForTesting({1024, 768});
+    struct Window {
+        QString name;
+        bool builtAtStart;
+        QRect before, after;
+        bool hasPartsAfter;
+    };
+    QList<Window> windows;
+    bool builtByShowing = false;
+    SetMessageLoopForTesting([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *lazy = dynamic_cast<TLazyParts *>(widget);
+            if (!lazy || widget->isVisible())
+                continue;
+            Window window{widget->objectName(), lazy->PartsBuilt(), widget->geometry(), {}, false};
+            if (window.name == QLatin1String("ExitForm")) {
+                // Showing is the other way in.
+                widget->show();
+                builtByShowing = !window.builtAtStart && lazy->PartsBuilt();
+                widget->hide();
+                continue;
+            }
+            lazy->EnsureBuilt();
+            window.after = widget->geometry();
+            window.hasPartsAfter = !widget->findChildren<QWidget *>().isEmpty();
+            windows.append(window);
+        }
+    });
+    EXPECT_EQ(RunVarnel(), 0);
+    takeMessages();
+    // Every other dialog of the program is among them.
+    EXPECT_GE(windows.size(), 18);
+    EXPECT_TRUE(builtByShowing);
+    for (const Window &w : windows) {
+        EXPECT_FALSE(w.builtAtStart) << w.name.toStdString();
+        // Sized and placed as designed before its parts exist.
+        EXPECT_EQ(w.after, w.before) << w.name.toStdString();
+        EXPECT_TRUE(w.hasPartsAfter) << w.name.toStdString();
+    }
 }
 
 TEST_F(StartupTest, AMissingFileOnTheCommandLineIsReportedAfterTheWarning)
