@@ -114,7 +114,8 @@ private:
     bool readPieces(std::string &error);
     ParaProps propsAt(std::uint32_t fc);
 
-    void paragraph(std::u16string &text, char16_t mark, const ParaProps &props);
+    // The paragraph whose text is pending in the builder ends with `mark`.
+    void paragraph(char16_t mark, const ParaProps &props);
 
     Span m_wd;
     Span m_table;
@@ -261,13 +262,22 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     if (len <= 2) // istd first
         return props;
     const Span grpprl = fkp.subspan(start + 2, len - 2);
+    // The same bytes in the same place first: a page's paragraphs share
+    // its few PAPXs.
     for (std::size_t n = 0; n < m_papx.size(); ++n) {
-        // The one that matched last first.
         const PapxSeen &seen = m_papx[(m_papxHit + n) % m_papx.size()];
-        if (seen.bytes.size() == grpprl.size() && !grpprl.empty()
-            && (seen.bytes.data() == grpprl.data()
-                || std::memcmp(seen.bytes.data(), grpprl.data(), grpprl.size()) == 0)) {
+        if (seen.bytes.data() == grpprl.data() && seen.bytes.size() == grpprl.size() && !grpprl.empty()) {
             m_papxHit = (m_papxHit + n) % m_papx.size();
+            return seen.props;
+        }
+    }
+    // The same bytes on another page: from now on known by their place here.
+    for (std::size_t n = 0; n < m_papx.size(); ++n) {
+        PapxSeen &seen = m_papx[(m_papxHit + n) % m_papx.size()];
+        if (seen.bytes.size() == grpprl.size() && !grpprl.empty()
+            && std::memcmp(seen.bytes.data(), grpprl.data(), grpprl.size()) == 0) {
+            m_papxHit = (m_papxHit + n) % m_papx.size();
+            seen.bytes = grpprl;
             return seen.props;
         }
     }
@@ -277,23 +287,25 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     return props;
 }
 
-void Word97::paragraph(std::u16string &text, char16_t mark, const ParaProps &props)
+void Word97::paragraph(char16_t mark, const ParaProps &props)
 {
     const int level = props.level();
     if (level == 0) {
+        m_builder.dropPending();
         m_builder.paragraphOutside();
     } else if (level == 1) {
         if (mark == 0x07 && props.ttp) {
+            m_builder.dropPending();
             m_builder.rowEnd(1);
         } else {
-            m_builder.text(text, 1);
+            m_builder.keepPending(1);
             if (mark == 0x07)
                 m_builder.cellEnd(1);
             else
                 m_builder.paragraphInCell(1);
         }
     } else {
-        m_builder.text(text, level);
+        m_builder.keepPending(level);
         if (props.innerTtp)
             m_builder.rowEnd(level);
         else if (props.innerCell || mark == 0x07)
@@ -301,7 +313,6 @@ void Word97::paragraph(std::u16string &text, char16_t mark, const ParaProps &pro
         else
             m_builder.paragraphInCell(level);
     }
-    text.clear();
 }
 
 bool Word97::parse(std::string &error)
@@ -344,7 +355,6 @@ bool Word97::parse(std::string &error)
     }
 
     const SingleByteCodepage &cp1252 = codepage(1252);
-    std::u16string text;
     FieldMarks fields;
     constexpr std::uint32_t kBlock = 4096;
     std::u16string chunk;
@@ -361,45 +371,71 @@ bool Word97::parse(std::string &error)
                 pieceHasProps = true;
             }
         }
-        // The piece's characters a block at a time; runs of plain text are
-        // copied whole and only the marks below 0x20 are looked at.
+        // UTF-16 text in the machine's own order is walked where it lies
+        // in the stream; other text is decoded a block at a time. Runs of
+        // plain text go to the builder whole; only the marks below 0x20
+        // are looked at one by one.
+        const std::uint8_t *const pieceBytes = m_wd.data() + piece.offset;
+        const bool inPlace = !piece.compressed && std::endian::native == std::endian::little
+                          && reinterpret_cast<std::uintptr_t>(pieceBytes) % alignof(char16_t) == 0;
         const std::uint32_t total = end - piece.cpStart;
-        for (std::uint32_t blockStart = 0; blockStart < total; blockStart += kBlock) {
-        const std::uint32_t count = std::min(kBlock, total - blockStart);
-        chunk.resize(count);
-        const std::uint8_t *src = m_wd.data() + piece.offset + (piece.compressed ? blockStart : 2 * blockStart);
-        if (piece.compressed) {
-            for (std::uint32_t k = 0; k < count; ++k)
-                chunk[k] = cp1252[src[k]];
-        } else if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(chunk.data(), src, 2 * std::size_t(count));
+        const std::uint32_t blockSize = inPlace ? std::max<std::uint32_t>(total, 1) : kBlock;
+        for (std::uint32_t blockStart = 0; blockStart < total; blockStart += blockSize) {
+        const std::uint32_t count = std::min(blockSize, total - blockStart);
+        const char16_t *chars;
+        if (inPlace) {
+            chars = reinterpret_cast<const char16_t *>(pieceBytes) + blockStart;
         } else {
-            for (std::uint32_t k = 0; k < count; ++k)
-                chunk[k] = char16_t(src[2 * k] | (src[2 * k + 1] << 8));
+            chunk.resize(count);
+            const std::uint8_t *src = pieceBytes + (piece.compressed ? blockStart : 2 * std::size_t(blockStart));
+            if (piece.compressed) {
+                for (std::uint32_t k = 0; k < count; ++k)
+                    chunk[k] = cp1252[src[k]];
+            } else {
+                for (std::uint32_t k = 0; k < count; ++k)
+                    chunk[k] = char16_t(src[2 * k] | (src[2 * k + 1] << 8));
+            }
+            chars = chunk.data();
         }
+        // The characters are read through bytes: the stream's own are bytes.
+        const auto *bytes = reinterpret_cast<const unsigned char *>(chars);
+        const auto at = [bytes](std::uint32_t k) {
+            char16_t c;
+            std::memcpy(&c, bytes + 2 * std::size_t(k), 2);
+            return c;
+        };
         std::uint32_t runStart = 0;
         for (std::uint32_t k = 0; k < count; ++k) {
-            // Four characters at a time while none is below 0x20.
+            // Eight characters at a time while none is below 0x20.
+            while (k + 8 <= count) {
+                std::uint64_t a, b;
+                std::memcpy(&a, bytes + 2 * std::size_t(k), 8);
+                std::memcpy(&b, bytes + 2 * std::size_t(k) + 8, 8);
+                constexpr std::uint64_t kLow = 0x0020002000200020ull, kHigh = 0x8000800080008000ull;
+                if ((((a - kLow) & ~a) | ((b - kLow) & ~b)) & kHigh)
+                    break;
+                k += 8;
+            }
             while (k + 4 <= count) {
                 std::uint64_t four;
-                std::memcpy(&four, chunk.data() + k, 8);
+                std::memcpy(&four, bytes + 2 * std::size_t(k), 8);
                 if (((four - 0x0020002000200020ull) & ~four & 0x8000800080008000ull) != 0)
                     break;
                 k += 4;
             }
             if (k >= count)
                 break;
-            const char16_t c = chunk[k];
+            const char16_t c = at(k);
             if (c >= 0x20)
                 continue;
             if (!fields.hidden() && k > runStart)
-                text.append(chunk, runStart, k - runStart);
+                m_builder.pendingText(std::u16string_view(chars + runStart, k - runStart));
             runStart = k + 1;
             if (fields.take(c))
                 continue;
             if (c == 0x0D || c == 0x07) {
-                const std::uint32_t at = blockStart + k;
-                const std::uint32_t fcHere = piece.offset + (piece.compressed ? at : 2 * at);
+                const std::uint32_t pos = blockStart + k;
+                const std::uint32_t fcHere = piece.offset + (piece.compressed ? pos : 2 * pos);
                 ParaProps props = propsAt(fcHere);
                 if (pieceHasProps) {
                     if (pieceProps.inTable) props.inTable = true;
@@ -408,7 +444,7 @@ bool Word97::parse(std::string &error)
                     if (pieceProps.innerCell) props.innerCell = true;
                     if (pieceProps.innerTtp) props.innerTtp = true;
                 }
-                paragraph(text, c, props);
+                paragraph(c, props);
                 continue;
             }
             if (fields.hidden())
@@ -417,18 +453,18 @@ bool Word97::parse(std::string &error)
             case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x08: case 0x1F:
                 break; // pictures, notes' marks, drawn objects, optional hyphens
             case 0x1E:
-                text.push_back(u'-');
+                m_builder.pendingChar(u'-');
                 break;
             case 0x0C:
             case 0x0E:
-                text.push_back(u' ');
+                m_builder.pendingChar(u' ');
                 break;
             default:
-                text.push_back(c);
+                m_builder.pendingChar(c);
             }
         }
         if (!fields.hidden() && count > runStart)
-            text.append(chunk, runStart, count - runStart);
+            m_builder.pendingText(std::u16string_view(chars + runStart, count - runStart));
         }
     }
     m_builder.finish();

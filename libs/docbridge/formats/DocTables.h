@@ -86,21 +86,51 @@ public:
     void finish();
     // How many more characters the open cell can take: a reader need not
     // assemble more of a text than this.
-    std::size_t room() const { return m_cell.size() < limit() ? limit() - m_cell.size() : 0; }
+    std::size_t room() const { return cellSize() < limit() ? limit() - cellSize() : 0; }
+
+    // For a reader that learns which table a paragraph belongs to only at
+    // its end: the paragraph's text goes into the open cell as it is read,
+    // as far as the cell can take it, and then either stays, as text() at
+    // that level would have put it, or goes.
+    void pendingText(std::u16string_view text)
+    {
+        if (m_pending == kNoPending)
+            m_pending = m_table.text.size();
+        const std::size_t size = cellSize();
+        if (size < limit())
+            m_table.text.append(text.substr(0, limit() - size));
+    }
+    void pendingChar(char16_t c)
+    {
+        if (m_pending == kNoPending)
+            m_pending = m_table.text.size();
+        if (cellSize() < limit())
+            m_table.text.push_back(c);
+    }
+    void keepPending(int level);
+    void dropPending();
 
     std::vector<DocTable> tables;
 
 private:
+    static constexpr std::size_t kNoPending = std::size_t(-1);
+
     void separate();
     void append(char16_t mark);
     void trimAdded();
+    void clearCell() { m_table.text.resize(m_cellStart); }
     void addCell(std::uint32_t repeat = 1);
     std::size_t limit() const { return m_kept < kDocumentChars ? kMaxCellText : kLongestTextRead; }
+    std::size_t cellSize() const { return m_table.text.size() - m_cellStart; }
+    bool cellEmpty() const { return m_table.text.size() == m_cellStart; }
 
+    // The open cell's text is the end of the table's text, from m_cellStart.
     DocTable m_table;
+    std::size_t m_cellStart = 0;
+    // Where the pending text of a paragraph starts in the table's text.
+    std::size_t m_pending = kNoPending;
     std::size_t m_kept = 0; // characters kept in all tables
     std::uint32_t m_col = 0;
-    std::u16string m_cell;
     // Characters at the cell's end that the builder put there itself (line
     // breaks between paragraphs, spaces between nested cells).
     std::size_t m_addedTail = 0;

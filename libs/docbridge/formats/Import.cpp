@@ -12,18 +12,37 @@
 
 namespace docbridge {
 
+namespace {
+
+// The byte of every character that goes into a field as it is (0 for the
+// rest: controls, DEL and the C1 range, the no-break space, characters the
+// code page lacks).
+struct PlainBytes {
+    unsigned char bytes[0x10000];
+    PlainBytes()
+    {
+        const unsigned char *table = cp1251EncodeTable();
+        for (std::uint32_t c = 0; c < 0x10000; ++c) {
+            const unsigned char b = table[c];
+            bytes[c] = c < 0x20 || b < 0x20 || (c >= 0x7F && c <= 0xA0) ? 0 : b;
+        }
+    }
+};
+
+} // namespace
+
 void toField(std::u16string_view text, Field &field, FieldFlags &flags)
 {
     static const unsigned char *const table = cp1251EncodeTable();
+    static const PlainBytes plain;
     char *out = field.text;
     std::size_t n = 0;
     std::size_t i = 0;
     const std::size_t limit = std::min<std::size_t>(text.size(), kFieldLength);
     // Plain characters of the code page, the usual case, one table look-up each.
     for (; i < limit; ++i) {
-        const char16_t c = text[i];
-        const unsigned char b = table[c];
-        if (c < 0x20 || b < 0x20 || (c >= 0x7F && c <= 0xA0))
+        const unsigned char b = plain.bytes[text[i]];
+        if (b == 0)
             break;
         out[n++] = char(b);
     }
@@ -230,9 +249,8 @@ public:
                 m_flags.reserve(expected);
             }
             m_rows.push_back(row);
+            // Made empty, its fields' text left unfilled.
             Record &fields = m_records.emplace_back();
-            for (Field &f : fields)
-                f.length = 0;
             return {&fields, &m_flags.emplace_back()};
         }
         if (m_ordered) {
