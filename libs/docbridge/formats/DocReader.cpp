@@ -13,6 +13,10 @@
 #include <map>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace docbridge {
 
 namespace {
@@ -25,6 +29,44 @@ std::uint32_t le32(Span s, std::size_t at)
 {
     return std::uint32_t(s[at]) | (std::uint32_t(s[at + 1]) << 8) | (std::uint32_t(s[at + 2]) << 16)
          | (std::uint32_t(s[at + 3]) << 24);
+}
+
+// The k-th of the UTF-16 characters (in the machine's order) at `bytes`,
+// which the stream holds as bytes.
+char16_t charAt(const unsigned char *bytes, std::uint32_t k)
+{
+    char16_t c;
+    std::memcpy(&c, bytes + 2 * std::size_t(k), 2);
+    return c;
+}
+
+// The first of the characters from k to count that is below 0x20 (the
+// marks of the text), or count when there is none.
+std::uint32_t nextMark(const unsigned char *bytes, std::uint32_t k, std::uint32_t count)
+{
+#if defined(__SSE2__)
+    const __m128i bound = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; k < count && count - k >= 8; k += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 2 * std::size_t(k)));
+        // Saturated, v - 0x1F is 0 for the marks alone.
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, bound), zero)));
+        if (mask)
+            return k + std::uint32_t(std::countr_zero(mask)) / 2;
+    }
+#else
+    // Four characters at a time while none is below 0x20.
+    for (; k < count && count - k >= 4; k += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, bytes + 2 * std::size_t(k), 8);
+        if (((four - 0x0020002000200020ull) & ~four & 0x8000800080008000ull) != 0)
+            break;
+    }
+#endif
+    for (; k < count; ++k)
+        if (charAt(bytes, k) < 0x20)
+            return k;
+    return count;
 }
 
 // The table properties of a paragraph.
@@ -397,37 +439,10 @@ bool Word97::parse(std::string &error)
             }
             chars = chunk.data();
         }
-        // The characters are read through bytes: the stream's own are bytes.
         const auto *bytes = reinterpret_cast<const unsigned char *>(chars);
-        const auto at = [bytes](std::uint32_t k) {
-            char16_t c;
-            std::memcpy(&c, bytes + 2 * std::size_t(k), 2);
-            return c;
-        };
         std::uint32_t runStart = 0;
-        for (std::uint32_t k = 0; k < count; ++k) {
-            // Eight characters at a time while none is below 0x20.
-            while (k + 8 <= count) {
-                std::uint64_t a, b;
-                std::memcpy(&a, bytes + 2 * std::size_t(k), 8);
-                std::memcpy(&b, bytes + 2 * std::size_t(k) + 8, 8);
-                constexpr std::uint64_t kLow = 0x0020002000200020ull, kHigh = 0x8000800080008000ull;
-                if ((((a - kLow) & ~a) | ((b - kLow) & ~b)) & kHigh)
-                    break;
-                k += 8;
-            }
-            while (k + 4 <= count) {
-                std::uint64_t four;
-                std::memcpy(&four, bytes + 2 * std::size_t(k), 8);
-                if (((four - 0x0020002000200020ull) & ~four & 0x8000800080008000ull) != 0)
-                    break;
-                k += 4;
-            }
-            if (k >= count)
-                break;
-            const char16_t c = at(k);
-            if (c >= 0x20)
-                continue;
+        for (std::uint32_t k = nextMark(bytes, 0, count); k < count; k = nextMark(bytes, k + 1, count)) {
+            const char16_t c = charAt(bytes, k);
             if (!fields.hidden() && k > runStart)
                 m_builder.pendingText(std::u16string_view(chars + runStart, k - runStart));
             runStart = k + 1;
