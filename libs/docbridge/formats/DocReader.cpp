@@ -69,6 +69,29 @@ std::uint32_t nextMark(const unsigned char *bytes, std::uint32_t k, std::uint32_
     return count;
 }
 
+// Whether two spans of the same size hold the same bytes; short ones, a
+// paragraph's usual properties, are compared here a word at a time.
+bool sameBytes(Span a, Span b)
+{
+    if (a.data() == b.data())
+        return true;
+    const std::size_t n = a.size();
+    if (n > 64)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // The table properties of a paragraph.
 struct ParaProps {
     bool inTable = false;
@@ -304,20 +327,11 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     if (len <= 2) // istd first
         return props;
     const Span grpprl = fkp.subspan(start + 2, len - 2);
-    // The same bytes in the same place first: a page's paragraphs share
-    // its few PAPXs.
-    for (std::size_t n = 0; n < m_papx.size(); ++n) {
-        const PapxSeen &seen = m_papx[(m_papxHit + n) % m_papx.size()];
-        if (seen.bytes.data() == grpprl.data() && seen.bytes.size() == grpprl.size() && !grpprl.empty()) {
-            m_papxHit = (m_papxHit + n) % m_papx.size();
-            return seen.props;
-        }
-    }
-    // The same bytes on another page: from now on known by their place here.
+    // A PAPX met again, in the same place or (a writer that gives each
+    // paragraph its own copy) elsewhere: then known by this place on.
     for (std::size_t n = 0; n < m_papx.size(); ++n) {
         PapxSeen &seen = m_papx[(m_papxHit + n) % m_papx.size()];
-        if (seen.bytes.size() == grpprl.size() && !grpprl.empty()
-            && std::memcmp(seen.bytes.data(), grpprl.data(), grpprl.size()) == 0) {
+        if (seen.bytes.size() == grpprl.size() && !grpprl.empty() && sameBytes(seen.bytes, grpprl)) {
             m_papxHit = (m_papxHit + n) % m_papx.size();
             seen.bytes = grpprl;
             return seen.props;
