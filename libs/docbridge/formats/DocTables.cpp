@@ -16,9 +16,33 @@ void TableBuilder::text(std::u16string_view text, int level)
     // What cannot be kept of a cell is not assembled either.
     const std::size_t size = cellSize();
     if (size < limit()) {
-        m_table.text.append(text.substr(0, limit() - size));
+        text = text.substr(0, limit() - size);
+        makeRoom(text.size());
+        buffer().append(text);
         m_addedTail = 0;
     }
+}
+
+void TableBuilder::newBlock(std::size_t n)
+{
+    // Blocks grow with the table, from a few hundred characters for a
+    // small one to a fixed size for a long one.
+    constexpr std::size_t kFirstBlock = 256, kLastBlock = std::size_t(1) << 16;
+    std::u16string &last = buffer();
+    const std::size_t cell = cellSize();
+    const std::size_t size = std::max(std::clamp(2 * last.capacity(), kFirstBlock, kLastBlock), cell + n);
+    if (m_cellStart == 0) {
+        last.reserve(size); // the block holds the open cell alone
+        return;
+    }
+    std::u16string next;
+    next.reserve(size);
+    next.append(last, m_cellStart, cell);
+    last.resize(m_cellStart);
+    if (m_pending != kNoPending)
+        m_pending -= m_cellStart;
+    m_cellStart = 0;
+    m_table.blocks.push_back(std::move(next));
 }
 
 void TableBuilder::keepPending(int level)
@@ -28,7 +52,7 @@ void TableBuilder::keepPending(int level)
         return;
     }
     m_open = true;
-    if (m_pending != kNoPending && m_table.text.size() > m_pending)
+    if (m_pending != kNoPending && buffer().size() > m_pending)
         m_addedTail = 0;
     m_pending = kNoPending;
 }
@@ -37,7 +61,7 @@ void TableBuilder::dropPending()
 {
     if (m_pending == kNoPending)
         return;
-    m_table.text.resize(m_pending);
+    buffer().resize(m_pending);
     m_pending = kNoPending;
 }
 
@@ -45,19 +69,20 @@ void TableBuilder::append(char16_t mark)
 {
     if (cellSize() >= limit())
         return;
-    m_table.text.push_back(mark);
+    makeRoom(1);
+    buffer().push_back(mark);
     ++m_addedTail;
 }
 
 void TableBuilder::trimAdded()
 {
-    m_table.text.resize(m_table.text.size() - std::min(m_addedTail, cellSize()));
+    buffer().resize(buffer().size() - std::min(m_addedTail, cellSize()));
     m_addedTail = 0;
 }
 
 void TableBuilder::separate()
 {
-    if (!cellEmpty() && m_table.text.back() != u' ')
+    if (!cellEmpty() && buffer().back() != u' ')
         append(u' ');
 }
 
@@ -69,9 +94,10 @@ void TableBuilder::addCell(std::uint32_t repeat)
     if (!cellEmpty() && m_col < UINT32_MAX) {
         const std::uint32_t cols = std::min(repeat, UINT32_MAX - m_col);
         const std::size_t size = cellSize();
-        m_table.cells.push_back({m_table.rows, m_col, cols, std::uint32_t(size), m_cellStart});
+        m_table.cells.push_back({m_table.rows, m_col, cols, std::uint32_t(size),
+                                 std::uint32_t(m_table.blocks.size() - 1), std::uint32_t(m_cellStart)});
         m_kept += size;
-        m_cellStart = m_table.text.size();
+        m_cellStart = buffer().size();
     } else {
         clearCell();
     }
@@ -151,7 +177,6 @@ bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
         return false;
     }
     const DocTable &table = m_tables[std::size_t(number - 1)];
-    const std::u16string_view text = table.text;
     const std::size_t limit = sink.textLimit();
     std::uint32_t row = 0;
     for (const DocTable::Cell &c : table.cells) {
@@ -161,7 +186,7 @@ bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
                 break;
             row = c.row;
         }
-        const std::u16string_view cell = text.substr(c.offset, std::min<std::size_t>(c.length, limit));
+        const std::u16string_view cell = table.cellText(c).substr(0, limit);
         if (c.cols == 1)
             sink.cell(c.row, c.col, cell);
         else

@@ -55,15 +55,23 @@ private:
     std::vector<bool> m_inResult;
 };
 
+// The texts are kept in blocks that are never moved once made, so that a
+// long table costs no copies of what it already holds; a cell's text lies
+// whole in one block.
 struct DocTable {
     struct Cell {
         std::uint32_t row, col, cols; // cols: the same cell repeated to the right
         std::uint32_t length;
-        std::size_t offset;
+        std::uint32_t block, offset;
     };
-    std::u16string text;
+    std::vector<std::u16string> blocks = std::vector<std::u16string>(1);
     std::vector<Cell> cells; // the cells that hold text, in order
     std::uint32_t rows = 0;
+
+    std::u16string_view cellText(const Cell &c) const
+    {
+        return std::u16string_view(blocks[c.block]).substr(c.offset, c.length);
+    }
 };
 
 class TableBuilder
@@ -95,17 +103,22 @@ public:
     void pendingText(std::u16string_view text)
     {
         if (m_pending == kNoPending)
-            m_pending = m_table.text.size();
+            m_pending = buffer().size();
         const std::size_t size = cellSize();
-        if (size < limit())
-            m_table.text.append(text.substr(0, limit() - size));
+        if (size < limit()) {
+            text = text.substr(0, limit() - size);
+            makeRoom(text.size());
+            buffer().append(text);
+        }
     }
     void pendingChar(char16_t c)
     {
         if (m_pending == kNoPending)
-            m_pending = m_table.text.size();
-        if (cellSize() < limit())
-            m_table.text.push_back(c);
+            m_pending = buffer().size();
+        if (cellSize() < limit()) {
+            makeRoom(1);
+            buffer().push_back(c);
+        }
     }
     void keepPending(int level);
     void dropPending();
@@ -118,16 +131,26 @@ private:
     void separate();
     void append(char16_t mark);
     void trimAdded();
-    void clearCell() { m_table.text.resize(m_cellStart); }
+    // The block the open cell is written in, and room in it for n more
+    // characters of the cell.
+    std::u16string &buffer() { return m_table.blocks.back(); }
+    const std::u16string &buffer() const { return m_table.blocks.back(); }
+    void makeRoom(std::size_t n)
+    {
+        if (buffer().size() + n > buffer().capacity())
+            newBlock(n);
+    }
+    void newBlock(std::size_t n);
+    void clearCell() { buffer().resize(m_cellStart); }
     void addCell(std::uint32_t repeat = 1);
     std::size_t limit() const { return m_kept < kDocumentChars ? kMaxCellText : kLongestTextRead; }
-    std::size_t cellSize() const { return m_table.text.size() - m_cellStart; }
-    bool cellEmpty() const { return m_table.text.size() == m_cellStart; }
+    std::size_t cellSize() const { return buffer().size() - m_cellStart; }
+    bool cellEmpty() const { return buffer().size() == m_cellStart; }
 
-    // The open cell's text is the end of the table's text, from m_cellStart.
+    // The open cell's text is the end of the last block, from m_cellStart.
     DocTable m_table;
     std::size_t m_cellStart = 0;
-    // Where the pending text of a paragraph starts in the table's text.
+    // Where the pending text of a paragraph starts in that block.
     std::size_t m_pending = kNoPending;
     std::size_t m_kept = 0; // characters kept in all tables
     std::uint32_t m_col = 0;
