@@ -178,14 +178,7 @@ bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
     }
     const DocTable &table = m_tables[std::size_t(number - 1)];
     const std::size_t limit = sink.textLimit();
-    std::uint32_t row = 0;
     for (const DocTable::Cell &c : table.cells) {
-        // Cells come row by row.
-        if (c.row != row) {
-            if (sink.doneAfter(row))
-                break;
-            row = c.row;
-        }
         const std::u16string_view cell = table.cellText(c).substr(0, limit);
         if (c.cols == 1)
             sink.cell(c.row, c.col, cell);
