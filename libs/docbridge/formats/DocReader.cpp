@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <span>
@@ -27,6 +28,11 @@ bool has(Span s, std::uint64_t at, std::uint64_t n) { return at <= s.size() && n
 std::uint16_t le16(Span s, std::size_t at) { return std::uint16_t(s[at] | (s[at + 1] << 8)); }
 std::uint32_t le32(Span s, std::size_t at)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t v;
+        std::memcpy(&v, s.data() + at, 4);
+        return v;
+    }
     return std::uint32_t(s[at]) | (std::uint32_t(s[at + 1]) << 8) | (std::uint32_t(s[at + 2]) << 16)
          | (std::uint32_t(s[at + 3]) << 24);
 }
@@ -193,6 +199,13 @@ private:
     std::vector<std::uint32_t> m_btePn;
     std::size_t m_lastPage = 0;
     std::size_t m_lastRun = 0; // in the page m_lastPage
+    // The FKP page read last; crun 0 when it is unusable.
+    struct Page {
+        std::size_t index = SIZE_MAX;
+        Span bytes;
+        std::size_t crun = 0;
+        std::uint32_t first = 0, end = 0; // the positions it covers
+    } m_page;
     // The properties of the PAPXs read last, by their bytes: the
     // paragraphs of a table repeat a few PAPXs over and over.
     struct PapxSeen {
@@ -287,15 +300,21 @@ ParaProps Word97::propsAt(std::uint32_t fc)
         m_lastPage = k;
         m_lastRun = 0;
     }
-    if (k >= m_btePn.size() || !has(m_wd, std::uint64_t(m_btePn[k]) * 512, 512))
-        return {};
-    const Span fkp = m_wd.subspan(std::size_t(m_btePn[k]) * 512, 512);
-    const std::size_t crun = std::min<std::size_t>(fkp[511], 101);
-    if (crun == 0 || 4 * (crun + 1) + 13 * crun > 511)
-        return {};
+    if (k != m_page.index) {
+        // A page is looked at once, when its first paragraph comes.
+        m_page = {k};
+        if (k < m_btePn.size() && has(m_wd, std::uint64_t(m_btePn[k]) * 512, 512)) {
+            const Span fkp = m_wd.subspan(std::size_t(m_btePn[k]) * 512, 512);
+            const std::size_t crun = std::min<std::size_t>(fkp[511], 101);
+            if (crun > 0 && 4 * (crun + 1) + 13 * crun <= 511)
+                m_page = {k, fkp, crun, le32(fkp, 0), le32(fkp, 4 * crun)};
+        }
+    }
+    const Span fkp = m_page.bytes;
+    const std::size_t crun = m_page.crun;
     // The run of the page that holds the position.
     std::size_t lo = 0, hi = crun;
-    if (fc < le32(fkp, 0) || fc >= le32(fkp, 4 * crun))
+    if (crun == 0 || fc < m_page.first || fc >= m_page.end)
         return {};
     // Usually the run after the last one, or that one again.
     for (std::size_t guess = m_lastRun; guess < m_lastRun + 2 && guess < crun; ++guess)
