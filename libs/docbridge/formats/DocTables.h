@@ -10,10 +10,10 @@
 
 namespace docbridge {
 
-// One table: the texts of its cells one after another in one string. A
-// cell's text is kept up to kMaxCellText characters while the document's
-// tables hold less than kDocumentChars; past that, up to
-// kLongestTextRead, more than any import or preview reads of a cell.
+// One table: the texts of its cells one after another. A cell's text is
+// kept up to kMaxCellText characters while the document's tables hold less
+// than kDocumentChars; past that, up to kLongestTextRead, more than any
+// import or preview reads of a cell.
 inline constexpr std::size_t kDocumentChars = std::size_t(8) << 20;
 inline constexpr std::size_t kLongestTextRead = 512;
 
@@ -55,9 +55,8 @@ private:
     std::vector<bool> m_inResult;
 };
 
-// The texts are kept in blocks that are never moved once made, so that a
-// long table costs no copies of what it already holds; a cell's text lies
-// whole in one block.
+// The texts lie in blocks that never move once made, so that a long table
+// is not copied again as it grows; a cell's text lies whole in one block.
 struct DocTable {
     struct Cell {
         std::uint32_t row, col, cols; // cols: the same cell repeated to the right
