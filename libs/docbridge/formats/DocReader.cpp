@@ -9,9 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace docbridge {
 
@@ -23,8 +28,74 @@ bool has(Span s, std::uint64_t at, std::uint64_t n) { return at <= s.size() && n
 std::uint16_t le16(Span s, std::size_t at) { return std::uint16_t(s[at] | (s[at + 1] << 8)); }
 std::uint32_t le32(Span s, std::size_t at)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t v;
+        std::memcpy(&v, s.data() + at, 4);
+        return v;
+    }
     return std::uint32_t(s[at]) | (std::uint32_t(s[at + 1]) << 8) | (std::uint32_t(s[at + 2]) << 16)
          | (std::uint32_t(s[at + 3]) << 24);
+}
+
+// The k-th of the UTF-16 characters (in the machine's order) at `bytes`,
+// which the stream holds as bytes.
+char16_t charAt(const unsigned char *bytes, std::uint32_t k)
+{
+    char16_t c;
+    std::memcpy(&c, bytes + 2 * std::size_t(k), 2);
+    return c;
+}
+
+// The first of the characters from k to count that is below 0x20 (the
+// marks of the text), or count when there is none.
+std::uint32_t nextMark(const unsigned char *bytes, std::uint32_t k, std::uint32_t count)
+{
+#if defined(__SSE2__)
+    const __m128i bound = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; k < count && count - k >= 8; k += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 2 * std::size_t(k)));
+        // Saturated, v - 0x1F is 0 for the marks alone.
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, bound), zero)));
+        if (mask)
+            return k + std::uint32_t(std::countr_zero(mask)) / 2;
+    }
+#else
+    // Four characters at a time while none is below 0x20.
+    for (; k < count && count - k >= 4; k += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, bytes + 2 * std::size_t(k), 8);
+        if (((four - 0x0020002000200020ull) & ~four & 0x8000800080008000ull) != 0)
+            break;
+    }
+#endif
+    for (; k < count; ++k)
+        if (charAt(bytes, k) < 0x20)
+            return k;
+    return count;
+}
+
+// Whether two spans of the same size hold the same bytes; short ones, a
+// paragraph's usual properties, are compared here a word at a time.
+bool sameBytes(Span a, Span b)
+{
+    if (a.data() == b.data())
+        return true;
+    const std::size_t n = a.size();
+    if (n > 64)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // The table properties of a paragraph.
@@ -114,7 +185,8 @@ private:
     bool readPieces(std::string &error);
     ParaProps propsAt(std::uint32_t fc);
 
-    void paragraph(std::u16string &text, char16_t mark, const ParaProps &props);
+    // The paragraph whose text is pending in the builder ends with `mark`.
+    void paragraph(char16_t mark, const ParaProps &props);
 
     Span m_wd;
     Span m_table;
@@ -127,6 +199,13 @@ private:
     std::vector<std::uint32_t> m_btePn;
     std::size_t m_lastPage = 0;
     std::size_t m_lastRun = 0; // in the page m_lastPage
+    // The FKP page read last; crun 0 when it is unusable.
+    struct Page {
+        std::size_t index = SIZE_MAX;
+        Span bytes;
+        std::size_t crun = 0;
+        std::uint32_t first = 0, end = 0; // the positions it covers
+    } m_page;
     // The properties of the PAPXs read last, by their bytes: the
     // paragraphs of a table repeat a few PAPXs over and over.
     struct PapxSeen {
@@ -221,15 +300,21 @@ ParaProps Word97::propsAt(std::uint32_t fc)
         m_lastPage = k;
         m_lastRun = 0;
     }
-    if (k >= m_btePn.size() || !has(m_wd, std::uint64_t(m_btePn[k]) * 512, 512))
-        return {};
-    const Span fkp = m_wd.subspan(std::size_t(m_btePn[k]) * 512, 512);
-    const std::size_t crun = std::min<std::size_t>(fkp[511], 101);
-    if (crun == 0 || 4 * (crun + 1) + 13 * crun > 511)
-        return {};
+    if (k != m_page.index) {
+        // A page is looked at once, when its first paragraph comes.
+        m_page = {k};
+        if (k < m_btePn.size() && has(m_wd, std::uint64_t(m_btePn[k]) * 512, 512)) {
+            const Span fkp = m_wd.subspan(std::size_t(m_btePn[k]) * 512, 512);
+            const std::size_t crun = std::min<std::size_t>(fkp[511], 101);
+            if (crun > 0 && 4 * (crun + 1) + 13 * crun <= 511)
+                m_page = {k, fkp, crun, le32(fkp, 0), le32(fkp, 4 * crun)};
+        }
+    }
+    const Span fkp = m_page.bytes;
+    const std::size_t crun = m_page.crun;
     // The run of the page that holds the position.
     std::size_t lo = 0, hi = crun;
-    if (fc < le32(fkp, 0) || fc >= le32(fkp, 4 * crun))
+    if (crun == 0 || fc < m_page.first || fc >= m_page.end)
         return {};
     // Usually the run after the last one, or that one again.
     for (std::size_t guess = m_lastRun; guess < m_lastRun + 2 && guess < crun; ++guess)
@@ -261,13 +346,13 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     if (len <= 2) // istd first
         return props;
     const Span grpprl = fkp.subspan(start + 2, len - 2);
+    // A PAPX met again, in the same place or (a writer that gives each
+    // paragraph its own copy) elsewhere: then known by this place on.
     for (std::size_t n = 0; n < m_papx.size(); ++n) {
-        // The one that matched last first.
-        const PapxSeen &seen = m_papx[(m_papxHit + n) % m_papx.size()];
-        if (seen.bytes.size() == grpprl.size() && !grpprl.empty()
-            && (seen.bytes.data() == grpprl.data()
-                || std::memcmp(seen.bytes.data(), grpprl.data(), grpprl.size()) == 0)) {
+        PapxSeen &seen = m_papx[(m_papxHit + n) % m_papx.size()];
+        if (seen.bytes.size() == grpprl.size() && !grpprl.empty() && sameBytes(seen.bytes, grpprl)) {
             m_papxHit = (m_papxHit + n) % m_papx.size();
+            seen.bytes = grpprl;
             return seen.props;
         }
     }
@@ -277,23 +362,25 @@ ParaProps Word97::propsAt(std::uint32_t fc)
     return props;
 }
 
-void Word97::paragraph(std::u16string &text, char16_t mark, const ParaProps &props)
+void Word97::paragraph(char16_t mark, const ParaProps &props)
 {
     const int level = props.level();
     if (level == 0) {
+        m_builder.dropPending();
         m_builder.paragraphOutside();
     } else if (level == 1) {
         if (mark == 0x07 && props.ttp) {
+            m_builder.dropPending();
             m_builder.rowEnd(1);
         } else {
-            m_builder.text(text, 1);
+            m_builder.keepPending(1);
             if (mark == 0x07)
                 m_builder.cellEnd(1);
             else
                 m_builder.paragraphInCell(1);
         }
     } else {
-        m_builder.text(text, level);
+        m_builder.keepPending(level);
         if (props.innerTtp)
             m_builder.rowEnd(level);
         else if (props.innerCell || mark == 0x07)
@@ -301,7 +388,6 @@ void Word97::paragraph(std::u16string &text, char16_t mark, const ParaProps &pro
         else
             m_builder.paragraphInCell(level);
     }
-    text.clear();
 }
 
 bool Word97::parse(std::string &error)
@@ -344,7 +430,6 @@ bool Word97::parse(std::string &error)
     }
 
     const SingleByteCodepage &cp1252 = codepage(1252);
-    std::u16string text;
     FieldMarks fields;
     constexpr std::uint32_t kBlock = 4096;
     std::u16string chunk;
@@ -361,45 +446,44 @@ bool Word97::parse(std::string &error)
                 pieceHasProps = true;
             }
         }
-        // The piece's characters a block at a time; runs of plain text are
-        // copied whole and only the marks below 0x20 are looked at.
+        // UTF-16 text in the machine's own order is walked where it lies
+        // in the stream; other text is decoded a block at a time. Runs of
+        // plain text go to the builder whole; only the marks below 0x20
+        // are looked at one by one.
+        const std::uint8_t *const pieceBytes = m_wd.data() + piece.offset;
+        const bool inPlace = !piece.compressed && std::endian::native == std::endian::little
+                          && reinterpret_cast<std::uintptr_t>(pieceBytes) % alignof(char16_t) == 0;
         const std::uint32_t total = end - piece.cpStart;
-        for (std::uint32_t blockStart = 0; blockStart < total; blockStart += kBlock) {
-        const std::uint32_t count = std::min(kBlock, total - blockStart);
-        chunk.resize(count);
-        const std::uint8_t *src = m_wd.data() + piece.offset + (piece.compressed ? blockStart : 2 * blockStart);
-        if (piece.compressed) {
-            for (std::uint32_t k = 0; k < count; ++k)
-                chunk[k] = cp1252[src[k]];
-        } else if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(chunk.data(), src, 2 * std::size_t(count));
+        const std::uint32_t blockSize = inPlace ? std::max<std::uint32_t>(total, 1) : kBlock;
+        for (std::uint32_t blockStart = 0; blockStart < total; blockStart += blockSize) {
+        const std::uint32_t count = std::min(blockSize, total - blockStart);
+        const char16_t *chars;
+        if (inPlace) {
+            chars = reinterpret_cast<const char16_t *>(pieceBytes) + blockStart;
         } else {
-            for (std::uint32_t k = 0; k < count; ++k)
-                chunk[k] = char16_t(src[2 * k] | (src[2 * k + 1] << 8));
-        }
-        std::uint32_t runStart = 0;
-        for (std::uint32_t k = 0; k < count; ++k) {
-            // Four characters at a time while none is below 0x20.
-            while (k + 4 <= count) {
-                std::uint64_t four;
-                std::memcpy(&four, chunk.data() + k, 8);
-                if (((four - 0x0020002000200020ull) & ~four & 0x8000800080008000ull) != 0)
-                    break;
-                k += 4;
+            chunk.resize(count);
+            const std::uint8_t *src = pieceBytes + (piece.compressed ? blockStart : 2 * std::size_t(blockStart));
+            if (piece.compressed) {
+                for (std::uint32_t k = 0; k < count; ++k)
+                    chunk[k] = cp1252[src[k]];
+            } else {
+                for (std::uint32_t k = 0; k < count; ++k)
+                    chunk[k] = char16_t(src[2 * k] | (src[2 * k + 1] << 8));
             }
-            if (k >= count)
-                break;
-            const char16_t c = chunk[k];
-            if (c >= 0x20)
-                continue;
+            chars = chunk.data();
+        }
+        const auto *bytes = reinterpret_cast<const unsigned char *>(chars);
+        std::uint32_t runStart = 0;
+        for (std::uint32_t k = nextMark(bytes, 0, count); k < count; k = nextMark(bytes, k + 1, count)) {
+            const char16_t c = charAt(bytes, k);
             if (!fields.hidden() && k > runStart)
-                text.append(chunk, runStart, k - runStart);
+                m_builder.pendingText(std::u16string_view(chars + runStart, k - runStart));
             runStart = k + 1;
             if (fields.take(c))
                 continue;
             if (c == 0x0D || c == 0x07) {
-                const std::uint32_t at = blockStart + k;
-                const std::uint32_t fcHere = piece.offset + (piece.compressed ? at : 2 * at);
+                const std::uint32_t pos = blockStart + k;
+                const std::uint32_t fcHere = piece.offset + (piece.compressed ? pos : 2 * pos);
                 ParaProps props = propsAt(fcHere);
                 if (pieceHasProps) {
                     if (pieceProps.inTable) props.inTable = true;
@@ -408,7 +492,7 @@ bool Word97::parse(std::string &error)
                     if (pieceProps.innerCell) props.innerCell = true;
                     if (pieceProps.innerTtp) props.innerTtp = true;
                 }
-                paragraph(text, c, props);
+                paragraph(c, props);
                 continue;
             }
             if (fields.hidden())
@@ -417,18 +501,18 @@ bool Word97::parse(std::string &error)
             case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x08: case 0x1F:
                 break; // pictures, notes' marks, drawn objects, optional hyphens
             case 0x1E:
-                text.push_back(u'-');
+                m_builder.pendingChar(u'-');
                 break;
             case 0x0C:
             case 0x0E:
-                text.push_back(u' ');
+                m_builder.pendingChar(u' ');
                 break;
             default:
-                text.push_back(c);
+                m_builder.pendingChar(c);
             }
         }
         if (!fields.hidden() && count > runStart)
-            text.append(chunk, runStart, count - runStart);
+            m_builder.pendingText(std::u16string_view(chars + runStart, count - runStart));
         }
     }
     m_builder.finish();

@@ -14,29 +14,75 @@ void TableBuilder::text(std::u16string_view text, int level)
     if (text.empty())
         return;
     // What cannot be kept of a cell is not assembled either.
-    if (m_cell.size() < limit()) {
-        appendUpTo(m_cell, text, limit());
+    const std::size_t size = cellSize();
+    if (size < limit()) {
+        text = text.substr(0, limit() - size);
+        makeRoom(text.size());
+        buffer().append(text);
         m_addedTail = 0;
     }
 }
 
+void TableBuilder::newBlock(std::size_t n)
+{
+    // Blocks grow with the table, from a few hundred characters for a
+    // small one to a fixed size for a long one.
+    constexpr std::size_t kFirstBlock = 256, kLastBlock = std::size_t(1) << 16;
+    std::u16string &last = buffer();
+    const std::size_t cell = cellSize();
+    const std::size_t size = std::max(std::clamp(2 * last.capacity(), kFirstBlock, kLastBlock), cell + n);
+    if (m_cellStart == 0) {
+        last.reserve(size); // the block holds the open cell alone
+        return;
+    }
+    std::u16string next;
+    next.reserve(size);
+    next.append(last, m_cellStart, cell);
+    last.resize(m_cellStart);
+    if (m_pending != kNoPending)
+        m_pending -= m_cellStart;
+    m_cellStart = 0;
+    m_table.blocks.push_back(std::move(next));
+}
+
+void TableBuilder::keepPending(int level)
+{
+    if (level <= 0) {
+        dropPending();
+        return;
+    }
+    m_open = true;
+    if (m_pending != kNoPending && buffer().size() > m_pending)
+        m_addedTail = 0;
+    m_pending = kNoPending;
+}
+
+void TableBuilder::dropPending()
+{
+    if (m_pending == kNoPending)
+        return;
+    buffer().resize(m_pending);
+    m_pending = kNoPending;
+}
+
 void TableBuilder::append(char16_t mark)
 {
-    if (m_cell.size() >= limit())
+    if (cellSize() >= limit())
         return;
-    m_cell.push_back(mark);
+    makeRoom(1);
+    buffer().push_back(mark);
     ++m_addedTail;
 }
 
 void TableBuilder::trimAdded()
 {
-    m_cell.resize(m_cell.size() - std::min(m_addedTail, m_cell.size()));
+    buffer().resize(buffer().size() - std::min(m_addedTail, cellSize()));
     m_addedTail = 0;
 }
 
 void TableBuilder::separate()
 {
-    if (!m_cell.empty() && m_cell.back() != u' ')
+    if (!cellEmpty() && buffer().back() != u' ')
         append(u' ');
 }
 
@@ -45,13 +91,16 @@ void TableBuilder::addCell(std::uint32_t repeat)
     work::done();
     trimAdded();
     repeat = std::max<std::uint32_t>(repeat, 1);
-    if (!m_cell.empty() && m_col < UINT32_MAX) {
+    if (!cellEmpty() && m_col < UINT32_MAX) {
         const std::uint32_t cols = std::min(repeat, UINT32_MAX - m_col);
-        m_table.cells.push_back({m_table.rows, m_col, cols, std::uint32_t(m_cell.size()), m_table.text.size()});
-        m_table.text += m_cell;
-        m_kept += m_cell.size();
+        const std::size_t size = cellSize();
+        m_table.cells.push_back({m_table.rows, m_col, cols, std::uint32_t(size),
+                                 std::uint32_t(m_table.blocks.size() - 1), std::uint32_t(m_cellStart)});
+        m_kept += size;
+        m_cellStart = buffer().size();
+    } else {
+        clearCell();
     }
-    m_cell.clear();
     m_col = m_col > UINT32_MAX - repeat ? UINT32_MAX : m_col + repeat;
 }
 
@@ -74,8 +123,8 @@ void TableBuilder::paragraphOutside()
         return;
     // Text left after the last row mark still makes a row of its own.
     trimAdded();
-    if (!m_cell.empty() || m_col > 0) {
-        if (!m_cell.empty())
+    if (!cellEmpty() || m_col > 0) {
+        if (!cellEmpty())
             addCell();
         if (m_table.rows < UINT32_MAX)
             ++m_table.rows;
@@ -83,7 +132,7 @@ void TableBuilder::paragraphOutside()
     if (m_table.rows > 0)
         tables.push_back(std::move(m_table));
     m_table = DocTable{};
-    m_cell.clear();
+    m_cellStart = 0;
     m_addedTail = 0;
     m_col = 0;
     m_open = false;
@@ -107,15 +156,19 @@ void TableBuilder::rowEnd(int level)
         return;
     }
     trimAdded();
-    if (!m_cell.empty())
+    if (!cellEmpty())
         addCell();
-    m_cell.clear();
+    clearCell();
     if (m_table.rows < UINT32_MAX)
         ++m_table.rows;
     m_col = 0;
 }
 
-void TableBuilder::finish() { paragraphOutside(); }
+void TableBuilder::finish()
+{
+    dropPending();
+    paragraphOutside();
+}
 
 bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
 {
@@ -124,10 +177,9 @@ bool DocTablesSource::read(int number, CellSink &sink, std::string &error)
         return false;
     }
     const DocTable &table = m_tables[std::size_t(number - 1)];
-    const std::u16string_view text = table.text;
     const std::size_t limit = sink.textLimit();
     for (const DocTable::Cell &c : table.cells) {
-        const std::u16string_view cell = text.substr(c.offset, std::min<std::size_t>(c.length, limit));
+        const std::u16string_view cell = table.cellText(c).substr(0, limit);
         if (c.cols == 1)
             sink.cell(c.row, c.col, cell);
         else

@@ -10,10 +10,10 @@
 
 namespace docbridge {
 
-// One table: the texts of its cells one after another in one string. A
-// cell's text is kept up to kMaxCellText characters while the document's
-// tables hold less than kDocumentChars; past that, up to
-// kLongestTextRead, more than any import or preview reads of a cell.
+// One table: the texts of its cells one after another. A cell's text is
+// kept up to kMaxCellText characters while the document's tables hold less
+// than kDocumentChars; past that, up to kLongestTextRead, more than any
+// import or preview reads of a cell.
 inline constexpr std::size_t kDocumentChars = std::size_t(8) << 20;
 inline constexpr std::size_t kLongestTextRead = 512;
 
@@ -55,15 +55,22 @@ private:
     std::vector<bool> m_inResult;
 };
 
+// The texts lie in blocks that never move once made, so that a long table
+// is not copied again as it grows; a cell's text lies whole in one block.
 struct DocTable {
     struct Cell {
         std::uint32_t row, col, cols; // cols: the same cell repeated to the right
         std::uint32_t length;
-        std::size_t offset;
+        std::uint32_t block, offset;
     };
-    std::u16string text;
+    std::vector<std::u16string> blocks = std::vector<std::u16string>(1);
     std::vector<Cell> cells; // the cells that hold text, in order
     std::uint32_t rows = 0;
+
+    std::u16string_view cellText(const Cell &c) const
+    {
+        return std::u16string_view(blocks[c.block]).substr(c.offset, c.length);
+    }
 };
 
 class TableBuilder
@@ -86,21 +93,66 @@ public:
     void finish();
     // How many more characters the open cell can take: a reader need not
     // assemble more of a text than this.
-    std::size_t room() const { return m_cell.size() < limit() ? limit() - m_cell.size() : 0; }
+    std::size_t room() const { return cellSize() < limit() ? limit() - cellSize() : 0; }
+
+    // For a reader that learns which table a paragraph belongs to only at
+    // its end: the paragraph's text goes into the open cell as it is read,
+    // as far as the cell can take it, and then either stays, as text() at
+    // that level would have put it, or goes.
+    void pendingText(std::u16string_view text)
+    {
+        if (m_pending == kNoPending)
+            m_pending = buffer().size();
+        const std::size_t size = cellSize();
+        if (size < limit()) {
+            text = text.substr(0, limit() - size);
+            makeRoom(text.size());
+            buffer().append(text);
+        }
+    }
+    void pendingChar(char16_t c)
+    {
+        if (m_pending == kNoPending)
+            m_pending = buffer().size();
+        if (cellSize() < limit()) {
+            makeRoom(1);
+            buffer().push_back(c);
+        }
+    }
+    void keepPending(int level);
+    void dropPending();
 
     std::vector<DocTable> tables;
 
 private:
+    static constexpr std::size_t kNoPending = std::size_t(-1);
+
     void separate();
     void append(char16_t mark);
     void trimAdded();
+    // The block the open cell is written in, and room in it for n more
+    // characters of the cell.
+    std::u16string &buffer() { return m_table.blocks.back(); }
+    const std::u16string &buffer() const { return m_table.blocks.back(); }
+    void makeRoom(std::size_t n)
+    {
+        if (buffer().size() + n > buffer().capacity())
+            newBlock(n);
+    }
+    void newBlock(std::size_t n);
+    void clearCell() { buffer().resize(m_cellStart); }
     void addCell(std::uint32_t repeat = 1);
     std::size_t limit() const { return m_kept < kDocumentChars ? kMaxCellText : kLongestTextRead; }
+    std::size_t cellSize() const { return buffer().size() - m_cellStart; }
+    bool cellEmpty() const { return buffer().size() == m_cellStart; }
 
+    // The open cell's text is the end of the last block, from m_cellStart.
     DocTable m_table;
+    std::size_t m_cellStart = 0;
+    // Where the pending text of a paragraph starts in that block.
+    std::size_t m_pending = kNoPending;
     std::size_t m_kept = 0; // characters kept in all tables
     std::uint32_t m_col = 0;
-    std::u16string m_cell;
     // Characters at the cell's end that the builder put there itself (line
     // breaks between paragraphs, spaces between nested cells).
     std::size_t m_addedTail = 0;

@@ -10,20 +10,64 @@
 #include <map>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace docbridge {
+
+namespace {
+
+// The byte of every character that goes into a field as it is (0 for the
+// rest: controls, DEL and the C1 range, the no-break space, characters the
+// code page lacks).
+struct PlainBytes {
+    unsigned char bytes[0x10000];
+    PlainBytes()
+    {
+        const unsigned char *table = cp1251EncodeTable();
+        for (std::uint32_t c = 0; c < 0x10000; ++c) {
+            const unsigned char b = table[c];
+            bytes[c] = c < 0x20 || b < 0x20 || (c >= 0x7F && c <= 0xA0) ? 0 : b;
+        }
+    }
+};
+
+} // namespace
 
 void toField(std::u16string_view text, Field &field, FieldFlags &flags)
 {
     static const unsigned char *const table = cp1251EncodeTable();
+    static const PlainBytes plain;
     char *out = field.text;
     std::size_t n = 0;
     std::size_t i = 0;
     const std::size_t limit = std::min<std::size_t>(text.size(), kFieldLength);
-    // Plain characters of the code page, the usual case, one table look-up each.
+#if defined(__SSE2__)
+    // Latin letters, digits and punctuation and the 64 Russian letters of
+    // the alphabet, the usual case, eight characters at a time.
+    {
+        const __m128i ascii0 = _mm_set1_epi16(0x20), asciiSpan = _mm_set1_epi16(0x7F - 0x20 - 1);
+        const __m128i cyr0 = _mm_set1_epi16(0x0410), cyrSpan = _mm_set1_epi16(0x0450 - 0x0410 - 1);
+        const __m128i cyrShift = _mm_set1_epi16(0x0410 - 0xC0);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= limit; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+            // x in [lo, lo + span]: x - lo, wrapped, does not pass span.
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, ascii0), asciiSpan), zero);
+            const __m128i cyr = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, cyr0), cyrSpan), zero);
+            if (_mm_movemask_epi8(_mm_or_si128(ascii, cyr)) != 0xFFFF)
+                break;
+            const __m128i b = _mm_sub_epi16(v, _mm_and_si128(cyr, cyrShift));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + n), _mm_packus_epi16(b, b));
+            n += 8;
+        }
+    }
+#endif
+    // Plain characters of the code page, one table look-up each.
     for (; i < limit; ++i) {
-        const char16_t c = text[i];
-        const unsigned char b = table[c];
-        if (c < 0x20 || b < 0x20 || (c >= 0x7F && c <= 0xA0))
+        const unsigned char b = plain.bytes[text[i]];
+        if (b == 0)
             break;
         out[n++] = char(b);
     }
@@ -230,9 +274,8 @@ public:
                 m_flags.reserve(expected);
             }
             m_rows.push_back(row);
+            // Made empty, its fields' text left unfilled.
             Record &fields = m_records.emplace_back();
-            for (Field &f : fields)
-                f.length = 0;
             return {&fields, &m_flags.emplace_back()};
         }
         if (m_ordered) {

@@ -37,13 +37,26 @@ struct ImportReport {
     std::vector<std::string> titlesLeftOut; // their titles in column order (Windows-1251)
 };
 
-// One field: at most 100 Windows-1251 characters, kept in place.
+// One field: at most 100 Windows-1251 characters, kept in place. A new
+// field is empty; the bytes past its length are left as they are.
 struct Field {
+    Field() noexcept {}
     std::uint8_t length = 0;
     char text[kFieldLength];
     std::string_view view() const { return {text, length}; }
 };
-using Record = std::array<Field, kMaxFields>;
+// One record's fields, all empty when the record is made.
+struct Record {
+    Record() noexcept {}
+    Field &operator[](std::size_t i) { return fields[i]; }
+    const Field &operator[](std::size_t i) const { return fields[i]; }
+    static constexpr std::size_t size() { return kMaxFields; }
+    Field *begin() { return fields; }
+    Field *end() { return fields + kMaxFields; }
+    const Field *begin() const { return fields; }
+    const Field *end() const { return fields + kMaxFields; }
+    Field fields[kMaxFields];
+};
 
 struct ImportResult {
     std::vector<Record> records; // the first `fields` fields of each are used
