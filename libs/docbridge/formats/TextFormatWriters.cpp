@@ -60,6 +60,7 @@ struct VCardUnit {
     char bytes[3];
     unsigned char size;
 };
+static_assert(sizeof(VCardUnit) == 4, "a unit is stored as four bytes");
 
 struct VCardUnits {
     VCardUnit unit[256];
@@ -110,31 +111,33 @@ public:
     void end() { m_out += "\r\n"; }
 
     // Windows-1251 text, escaped (\\ \, \; \n); a CR LF pair is one line break.
+    // Written in place: room for the longest outcome (three bytes a byte, a
+    // fold every 72 bytes at least, one spare byte for the 4-byte stores),
+    // then cut to what was written.
     void text(std::string_view cp1251)
     {
-        char chunk[1024];
-        std::size_t n = 0;
+        const std::size_t size = m_out.size();
+        m_out.resize(size + cp1251.size() * 3 + (cp1251.size() * 3 / 72 + 1) * 3 + 1);
+        char *const begin = m_out.data() + size;
+        char *p = begin;
         std::size_t column = m_column;
-        for (std::size_t i = 0; i < cp1251.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(cp1251[i]);
-            if (c == '\r' && i + 1 < cp1251.size() && cp1251[i + 1] == '\n')
-                ++i;
+        const char *in = cp1251.data();
+        const char *const stop = in + cp1251.size();
+        while (in < stop) {
+            const unsigned char c = static_cast<unsigned char>(*in++);
+            if (c == '\r' && in < stop && *in == '\n')
+                ++in;
             const VCardUnit &u = m_units.unit[c];
-            if (column + u.size > 75) {
-                chunk[n++] = '\r';
-                chunk[n++] = '\n';
-                chunk[n++] = ' ';
+            if (column + u.size > 75) [[unlikely]] {
+                std::memcpy(p, "\r\n ", 3);
+                p += 3;
                 column = 1;
             }
-            std::memcpy(chunk + n, u.bytes, 3);
-            n += u.size;
+            std::memcpy(p, &u, 4);
+            p += u.size;
             column += u.size;
-            if (n > sizeof chunk - 8) {
-                m_out.append(chunk, n);
-                n = 0;
-            }
         }
-        m_out.append(chunk, n);
+        m_out.resize(size + std::size_t(p - begin));
         m_column = column;
     }
     void raw(std::string_view s)
