@@ -173,8 +173,10 @@ struct SstPlace {
 };
 
 struct SstString {
-    std::string_view text; // Windows-1251
+    const char *data; // Windows-1251
+    std::uint32_t size;
     bool wide;
+    std::string_view text() const { return {data, size}; }
 };
 
 void writeSst(Biff &b, const std::vector<SstString> &strings, std::uint32_t total, std::vector<SstPlace> &places,
@@ -191,7 +193,7 @@ void writeSst(Biff &b, const std::vector<SstString> &strings, std::uint32_t tota
         recStart = rec - 2;
     };
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        const std::string_view s = strings[i].text;
+        const std::string_view s = strings[i].text();
         const bool wide = strings[i].wide;
         const std::size_t unit = wide ? 2 : 1;
         // The header and at least one character stay together.
@@ -225,7 +227,7 @@ public:
     explicit StringIndex(std::size_t cells)
     {
         std::size_t size = 16;
-        while (size < cells * 2)
+        while (size < cells + cells / 2)
             size *= 2;
         m_slots.assign(size, UINT32_MAX);
         m_mask = size - 1;
@@ -235,13 +237,13 @@ public:
     {
         std::size_t at = std::hash<std::string_view>{}(text) & m_mask;
         while (m_slots[at] != UINT32_MAX) {
-            if (m_strings[m_slots[at]].text == text)
+            if (m_strings[m_slots[at]].text() == text)
                 return m_slots[at];
             at = (at + 1) & m_mask;
         }
         const auto index = std::uint32_t(m_strings.size());
         m_slots[at] = index;
-        m_strings.push_back({text, needsWide(text)});
+        m_strings.push_back({text.data(), std::uint32_t(text.size()), needsWide(text)});
         return index;
     }
     const std::vector<SstString> &strings() const { return m_strings; }
