@@ -1,7 +1,9 @@
-// The writers: text byte for byte, HTML and RTF escaping, and .xls files
-// read back both by our reader and by libfreexl, an independent one.
+// The writers: text and vCard byte for byte, HTML and RTF escaping, and
+// .xls files read back both by our reader and by libfreexl, an independent
+// one.
 #include "Open.h"
 #include "RtfReader.h"
+#include "TextFormatWriters.h"
 #include "TextWriters.h"
 #include "XlsReader.h"
 #include "XlsWriter.h"
@@ -155,6 +157,53 @@ TEST(XlsWriter, TheWorkbookStreamIsPaddedToWhatExcelExpects)
 {
     const std::string stream = docbridge::buildWorkbookStream(smallTable(), u"Лист1");
     EXPECT_GE(stream.size(), 4096u);
+}
+
+TEST(VCardWriter, CardsByteForByteFoldedNeverInsideACharacterOrAnEscape)
+{
+    const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    const std::string end = "END:VCARD\r\n";
+    auto times = [](const std::string &s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    struct Case {
+        const char *what;
+        std::vector<std::string> record; // FIO, address, telephone, note (UTF-8)
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a full name gives its parts", {"Иванов Иван Иванович", "", "", ""},
+         card + "FN:Иванов Иван Иванович\r\nN:Иванов;Иван;Иванович;;\r\n" + end},
+        {"two words, a hyphen inside one", {" Салтыков-Щедрин  Михаил ", "", "", ""},
+         card + "FN: Салтыков-Щедрин  Михаил \r\nN:Салтыков-Щедрин;Михаил;;;\r\n" + end},
+        {"anything else is the family name, escaped", {"ООО «Ромашка»; филиал", "", "", ""},
+         card + "FN:ООО «Ромашка»\\; филиал\r\nN:ООО «Ромашка»\\; филиал;;;;\r\n" + end},
+        {"a letter never split by a fold", {"А Б", "", "", times("ж", 40)},
+         card + "FN:А Б\r\nN:А;Б;;;\r\nNOTE:" + times("ж", 35) + "\r\n " + times("ж", 5) + "\r\n" + end},
+        {"an escape never split by a fold", {"А Б", "", times("1", 59) + ";5", ""},
+         card + "FN:А Б\r\nN:А;Б;;;\r\nTEL;TYPE=VOICE:" + times("1", 59) + "\r\n \\;5\r\n" + end},
+        {"the empty parts move to the next line whole", {times("x", 71), "", "", ""},
+         card + "FN:" + times("x", 71) + "\r\nN:" + times("x", 71) + "\r\n ;;;;\r\n" + end},
+        {"line breaks, tabs and control characters", {"А Б", "a\r\nb\nc\rd\te\x01" "f,\\", "", ""},
+         card + "FN:А Б\r\nN:А;Б;;;\r\nADR;TYPE=HOME:;;a\\nb\\nc\\nd\te f\\,\\\\;;;;\r\n"
+             + "LABEL;TYPE=HOME:a\\nb\\nc\\nd\te f\\,\\\\\r\n" + end},
+        {"a long line folded more than once", {"А Б", times("ё", 80), "", ""},
+         card + "FN:А Б\r\nN:А;Б;;;\r\nADR;TYPE=HOME:;;" + times("ё", 29) + "\r\n " + times("ё", 37) + "\r\n "
+             + times("ё", 14) + ";;;;\r\nLABEL;TYPE=HOME:" + times("ё", 29) + "\r\n " + times("ё", 37) + "\r\n "
+             + times("ё", 14) + "\r\n" + end},
+    };
+    for (const Case &c : cases) {
+        docbridge::ExportTable t;
+        t.titles = {cp1251("Ф.И.О."), cp1251("Адрес"), cp1251("Телефон"), cp1251("Примечание")};
+        std::vector<std::string> cells;
+        for (const std::string &text : c.record)
+            cells.push_back(cp1251(text));
+        t.addRow(cells);
+        EXPECT_EQ(docbridge::writeVCard(t, {0, 1, 2, 3}), c.expected) << c.what;
+    }
 }
 
 } // namespace

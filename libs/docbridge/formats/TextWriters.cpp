@@ -1,6 +1,7 @@
 #include "TextWriters.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace docbridge {
@@ -31,15 +32,30 @@ namespace {
 
 void appendHtmlEscaped(std::string &out, std::string_view text)
 {
-    for (char c : text) {
-        switch (c) {
+    // Most texts hold nothing to escape: the runs between escapes are
+    // copied whole.
+    static constexpr auto escaped = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : {'&', '<', '>', '"', '\''})
+            table[c] = true;
+        return table;
+    }();
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t special = at;
+        while (special < text.size() && !escaped[static_cast<unsigned char>(text[special])])
+            ++special;
+        out.append(text.data() + at, special - at);
+        if (special == text.size())
+            return;
+        switch (text[special]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out.push_back(c);
+        default: out += "&#39;"; break;
         }
+        at = special + 1;
     }
 }
 

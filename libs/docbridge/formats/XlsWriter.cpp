@@ -4,7 +4,8 @@
 #include "Ole2.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstring>
+#include <functional>
 
 namespace docbridge {
 
@@ -48,6 +49,13 @@ public:
         for (unsigned char c : data)
             u8(c);
         end(at);
+    }
+    // n bytes at the end, for the caller to fill.
+    char *grow(std::size_t n)
+    {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + n);
+        return bytes.data() + at;
     }
     void patch32(std::size_t at, std::uint32_t v)
     {
@@ -112,6 +120,51 @@ void xf(Biff &b, unsigned fontIndex, unsigned format, bool style, unsigned used)
     b.end(at);
 }
 
+// Windows-1251 bytes as the UTF-16 units Excel stores, and which of them
+// need the wide (two-byte) form.
+struct Units {
+    char16_t unit[256];
+    bool wide[256];
+    Units()
+    {
+        for (int b = 0; b < 256; ++b) {
+            unit[b] = cp1251ToUnicode(static_cast<unsigned char>(b));
+            wide[b] = unit[b] >= 0x100;
+        }
+    }
+};
+
+const Units &units()
+{
+    static const Units table;
+    return table;
+}
+
+bool needsWide(std::string_view cp1251)
+{
+    const bool *wide = units().wide;
+    for (char c : cp1251)
+        if (wide[static_cast<unsigned char>(c)])
+            return true;
+    return false;
+}
+
+void putText(Biff &b, std::string_view cp1251, bool wide)
+{
+    const char16_t *unit = units().unit;
+    char *out = b.grow(cp1251.size() * (wide ? 2 : 1));
+    if (wide) {
+        for (char c : cp1251) {
+            const char16_t u = unit[static_cast<unsigned char>(c)];
+            *out++ = char(u & 0xFF);
+            *out++ = char(u >> 8);
+        }
+    } else {
+        for (char c : cp1251)
+            *out++ = char(unit[static_cast<unsigned char>(c)]);
+    }
+}
+
 // The shared string table over SST and CONTINUE records, with the place of
 // every bucket's first string for EXTSST.
 struct SstPlace {
@@ -119,8 +172,15 @@ struct SstPlace {
     std::uint16_t recordOffset;
 };
 
-void writeSst(Biff &b, const std::vector<std::u16string_view> &strings, std::uint32_t total,
-              std::vector<SstPlace> &places, std::size_t bucket)
+struct SstString {
+    const char *data; // Windows-1251
+    std::uint32_t size;
+    bool wide;
+    std::string_view text() const { return {data, size}; }
+};
+
+void writeSst(Biff &b, const std::vector<SstString> &strings, std::uint32_t total, std::vector<SstPlace> &places,
+              std::size_t bucket)
 {
     std::size_t rec = b.begin(0x00FC);
     std::size_t recStart = rec - 2; // where the record's header begins
@@ -133,8 +193,8 @@ void writeSst(Biff &b, const std::vector<std::u16string_view> &strings, std::uin
         recStart = rec - 2;
     };
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        const std::u16string_view s = strings[i];
-        const bool wide = !fitsLatin1(s);
+        const std::string_view s = strings[i].text();
+        const bool wide = strings[i].wide;
         const std::size_t unit = wide ? 2 : 1;
         // The header and at least one character stay together.
         if (room() < 3 + unit)
@@ -152,12 +212,47 @@ void writeSst(Biff &b, const std::vector<std::u16string_view> &strings, std::uin
                 fit = room() / unit;
             }
             const std::size_t n = std::min(fit, s.size() - done);
-            putChars(b, s.substr(done, n), wide);
+            putText(b, s.substr(done, n), wide);
             done += n;
         }
     }
     b.end(rec);
 }
+
+// Every text once, in the order first met: an open-addressed table of
+// indexes into the list of strings, sized once for all the cells.
+class StringIndex
+{
+public:
+    explicit StringIndex(std::size_t cells)
+    {
+        std::size_t size = 16;
+        while (size < cells + cells / 2)
+            size *= 2;
+        m_slots.assign(size, UINT32_MAX);
+        m_mask = size - 1;
+        m_strings.reserve(cells);
+    }
+    std::uint32_t add(std::string_view text)
+    {
+        std::size_t at = std::hash<std::string_view>{}(text) & m_mask;
+        while (m_slots[at] != UINT32_MAX) {
+            if (m_strings[m_slots[at]].text() == text)
+                return m_slots[at];
+            at = (at + 1) & m_mask;
+        }
+        const auto index = std::uint32_t(m_strings.size());
+        m_slots[at] = index;
+        m_strings.push_back({text.data(), std::uint32_t(text.size()), needsWide(text)});
+        return index;
+    }
+    const std::vector<SstString> &strings() const { return m_strings; }
+
+private:
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_mask = 0;
+    std::vector<SstString> m_strings;
+};
 
 } // namespace
 
@@ -188,20 +283,15 @@ std::string buildWorkbookStream(const ExportTable &table, std::u16string_view sh
 {
     const std::size_t cols = table.columns();
     const std::size_t rows = table.rows();
-    // Every text once, as UTF-16, in the order first met.
-    std::vector<std::u16string> texts;
-    std::vector<std::u16string_view> unique;
-    std::unordered_map<std::string_view, std::uint32_t> index;
+    StringIndex index((rows + 1) * cols);
     std::vector<std::uint32_t> cells; // the string of each cell, titles first
     cells.reserve((rows + 1) * cols);
-    index.reserve((rows + 1) * cols);
     std::uint32_t total = 0;
+    std::size_t textBytes = 0;
     auto add = [&](std::string_view text) {
         ++total;
-        auto [it, fresh] = index.try_emplace(text, std::uint32_t(texts.size()));
-        if (fresh)
-            texts.push_back(decodeCp1251(text));
-        cells.push_back(it->second);
+        textBytes += text.size();
+        cells.push_back(index.add(text));
     };
     for (const auto &t : table.titles)
         add(t);
@@ -217,9 +307,14 @@ std::string buildWorkbookStream(const ExportTable &table, std::u16string_view sh
             else
                 cells.push_back(UINT32_MAX);
         }
-    unique.assign(texts.begin(), texts.end());
+    const std::vector<SstString> &unique = index.strings();
 
     Biff b;
+    // The whole stream in one buffer: the globals, the strings (at most two
+    // bytes a character, three of header each, CONTINUE headers), 14 bytes a
+    // cell.
+    b.bytes.reserve(8192 + textBytes * 2 + unique.size() * 3 + textBytes / 4096 * 8 + cells.size() * 14
+                    + cols * 16);
     bof(b, 0x0005);
     b.record(0x00E1, {0xB0, 0x04}); // INTERFACEHDR
     b.record(0x00C1, {0x00, 0x00}); // MMS
@@ -291,12 +386,16 @@ std::string buildWorkbookStream(const ExportTable &table, std::u16string_view sh
         for (std::size_t c = 0; c < cols; ++c, ++k) {
             if (cells[k] == UINT32_MAX)
                 continue;
-            const auto at = b.begin(0x00FD); // LABELSST
-            b.u16(r);
-            b.u16(unsigned(c));
-            b.u16(r == 0 ? 17 : 16);
-            b.u32(cells[k]);
-            b.end(at);
+            // LABELSST: row, column, format, string
+            const unsigned format = r == 0 ? 17 : 16;
+            const std::uint32_t s = cells[k];
+            const unsigned char record[14] = {0xFD, 0x00, 10, 0,
+                                              static_cast<unsigned char>(r & 0xFF), static_cast<unsigned char>(r >> 8),
+                                              static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>(c >> 8),
+                                              static_cast<unsigned char>(format), 0,
+                                              static_cast<unsigned char>(s & 0xFF), static_cast<unsigned char>((s >> 8) & 0xFF),
+                                              static_cast<unsigned char>((s >> 16) & 0xFF), static_cast<unsigned char>(s >> 24)};
+            std::memcpy(b.grow(sizeof record), record, sizeof record);
         }
     b.record(0x023E, {0xB6, 0x06, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                       0x00, 0x00}); // WINDOW2
