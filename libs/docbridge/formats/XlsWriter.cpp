@@ -120,48 +120,41 @@ void xf(Biff &b, unsigned fontIndex, unsigned format, bool style, unsigned used)
     b.end(at);
 }
 
-// Windows-1251 bytes as the UTF-16 units Excel stores, and which of them
-// need the wide (two-byte) form.
-struct Units {
-    char16_t unit[256];
+// Which Windows-1251 bytes need the wide (two-byte) form of Excel's
+// strings: those whose UTF-16 unit is past U+00FF.
+struct WideBytes {
     bool wide[256];
-    Units()
+    WideBytes()
     {
-        for (int b = 0; b < 256; ++b) {
-            unit[b] = cp1251ToUnicode(static_cast<unsigned char>(b));
-            wide[b] = unit[b] >= 0x100;
-        }
+        const SingleByteCodepage &cp = codepage(1251);
+        for (int b = 0; b < 256; ++b)
+            wide[b] = cp[static_cast<unsigned char>(b)] >= 0x100;
     }
 };
 
-const Units &units()
-{
-    static const Units table;
-    return table;
-}
-
 bool needsWide(std::string_view cp1251)
 {
-    const bool *wide = units().wide;
+    static const WideBytes bytes;
     for (char c : cp1251)
-        if (wide[static_cast<unsigned char>(c)])
+        if (bytes.wide[static_cast<unsigned char>(c)])
             return true;
     return false;
 }
 
+// Windows-1251 bytes as the UTF-16 units Excel stores, one or two bytes each.
 void putText(Biff &b, std::string_view cp1251, bool wide)
 {
-    const char16_t *unit = units().unit;
+    static const SingleByteCodepage &cp = codepage(1251);
     char *out = b.grow(cp1251.size() * (wide ? 2 : 1));
     if (wide) {
         for (char c : cp1251) {
-            const char16_t u = unit[static_cast<unsigned char>(c)];
+            const char16_t u = cp[static_cast<unsigned char>(c)];
             *out++ = char(u & 0xFF);
             *out++ = char(u >> 8);
         }
     } else {
         for (char c : cp1251)
-            *out++ = char(unit[static_cast<unsigned char>(c)]);
+            *out++ = char(cp[static_cast<unsigned char>(c)]);
     }
 }
 
